@@ -1,0 +1,99 @@
+// The chess position: bitboards and board array kept in step, and a stack of
+// per-ply states holding keys, rights and piece-square sums. The object holds
+// no pointer but `state` and no resource, so it copies as one flat block.
+#pragma once
+
+#include <string>
+
+#include "board/types.h"
+
+struct PositionState {
+    uint64_t key;
+    uint64_t pawn_key;
+    uint64_t material_key;
+    int32_t captured;
+    int32_t rule50;
+    int32_t ep_square;
+    int32_t castling;
+    Bitboard checkers;
+    int32_t move;
+    int32_t psq_mg;
+    int32_t psq_eg;
+};
+
+constexpr int STATE_STACK_SIZE = 200;
+
+class Position {
+public:
+    Bitboard bitboards[14];
+    int32_t counts[14];
+    Bitboard occupied;
+    int32_t board[64];
+    int32_t side;
+    int32_t ply;
+    PositionState states[STATE_STACK_SIZE];
+    PositionState* state;
+
+    Position();
+    Position(const Position&) = delete;
+    Position& operator=(const Position&) = delete;
+
+    void copy_from(const Position& other);
+    void clear();
+
+    // Set-up and printing.
+    void set_start();
+    void set_fen(const std::string& fen);
+    void print() const;
+
+    // Consistency check.
+    bool is_consistent() const;
+
+    // Attacks on the position's own occupancy.
+    Bitboard knight_attacks(Square s) const;
+    Bitboard bishop_attacks(Square s) const;
+    Bitboard rook_attacks(Square s) const;
+    Bitboard queen_attacks(Square s) const;
+    Bitboard king_attacks(Square s) const;
+
+    // Move generation.
+    void gen_captures(MoveList& list) const;
+    void gen_quiets(MoveList& list) const;
+    void gen_checks(MoveList& list) const;
+    void gen_evasions(MoveList& list) const;
+    bool square_is_attacked(Square s, Color c) const;
+
+    // Making and unmaking moves.
+    void move_do(Move m);
+    void move_undo();
+    void move_do_en_passant(Move m);
+    void move_do_null();
+    void move_undo_quiet(Move m);
+    void move_undo_capture(Move m);
+    void move_undo_en_passant(Move m);
+    void move_undo_promotion(Move m);
+
+    // Legality and gives-check.
+    Bitboard discovered_check_candidates(Square king_square) const;
+    bool move_is_pseudo_legal(Move m) const;
+    bool move_is_legal(Move m) const;
+    bool move_is_check(Move m) const;
+
+    // Static exchange and move values.
+    int move_see(Move m) const;
+    int move_value(Move m) const;
+    bool move_is_dangerous(Move m) const;
+
+    // Game-history and position queries.
+    bool is_draw() const;
+    bool is_check_sequence(int search_ply) const;
+    bool pawn_is_passed(Square s) const;
+    bool move_is_check_or_passer(Move m) const;
+    bool is_few_pieces() const;
+    void compact_states();
+
+    // Move text and book key.
+    std::string move_to_san(Move m);
+    void move_do_uci(const std::string& text);
+    uint64_t book_key() const;
+};

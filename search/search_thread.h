@@ -1,0 +1,53 @@
+// Everything one search thread owns: its own position (the base), its killer
+// moves, its private material, pawn and quiescence tables, and the fields by
+// which the thread pool drives it.
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/position.h"
+
+struct MaterialEntry;
+struct PawnEntry;
+struct QuiescenceEntry;
+
+constexpr int MAX_PLY = 150;
+
+// A one-shot flag with its own lock and condition variable.
+struct ThreadSignal {
+    uint8_t raised;
+    pthread_cond_t cond;
+    pthread_mutex_t lock;
+
+    void init();
+    void destroy();
+    void raise();
+    void wait();
+    void lower();
+};
+
+enum ThreadState : int32_t { THREAD_SEARCH = 0, THREAD_IDLE = 1, THREAD_HELP = 2, THREAD_EXIT = 3 };
+
+extern uint32_t material_table_size;
+extern uint32_t pawn_table_size;
+extern uint32_t quiescence_table_size;
+
+class SearchThread : public Position {
+public:
+    std::atomic<Move> killers[MAX_PLY][2];
+    MaterialEntry* material_table;
+    PawnEntry* pawn_table;
+    QuiescenceEntry* quiescence_table;
+    std::atomic<uint8_t> abort;
+    int32_t index;
+    pthread_t handle;
+    std::atomic<int32_t> thread_state;
+    ThreadSignal go;
+    ThreadSignal done;
+
+    SearchThread();
+    ~SearchThread();
+};

@@ -1,0 +1,6 @@
+#include "uci/uci_loop.h"
+
+int main(int, char**) {
+    uci_loop();
+    return 0;
+}
