@@ -1,0 +1,3 @@
+#include "search/search_control.h"
+
+std::atomic<int32_t> iteration_depth{0};

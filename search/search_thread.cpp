@@ -1,0 +1,87 @@
+#include "search/search_thread.h"
+
+#include <string>
+#include <cstdlib>
+
+#include "board/output.h"
+#include "uci/option_values.h"
+
+// Entry sizes of the three per-thread tables; the entry counts follow from them.
+constexpr uint32_t MATERIAL_ENTRY_BYTES = 24;
+constexpr uint32_t PAWN_ENTRY_BYTES = 32;
+constexpr uint32_t QUIESCENCE_ENTRY_BYTES = 16;
+constexpr uint32_t MEGABYTE = 1048576;
+
+uint32_t material_table_size = 0;
+uint32_t pawn_table_size = 0;
+uint32_t quiescence_table_size = 0;
+
+namespace {
+
+// calloc hands back fresh zero pages for large blocks, so a scratch thread
+// object costs no more than its page mappings.
+void* allocate_zeroed(uint32_t entries, uint32_t entry_bytes, const char* name) {
+    void* table = std::calloc(entries, entry_bytes);
+    if (table == nullptr) {
+        err_line(std::string("Can not allocate the ") + name + " table!");
+        std::exit(1);
+    }
+    return table;
+}
+
+}  // namespace
+
+void ThreadSignal::init() {
+    raised = 0;
+    pthread_cond_init(&cond, nullptr);
+    pthread_mutex_init(&lock, nullptr);
+}
+
+void ThreadSignal::destroy() {
+    pthread_cond_destroy(&cond);
+    pthread_mutex_destroy(&lock);
+}
+
+void ThreadSignal::raise() {
+    pthread_mutex_lock(&lock);
+    raised = 1;
+    pthread_cond_signal(&cond);
+    pthread_mutex_unlock(&lock);
+}
+
+void ThreadSignal::wait() {
+    pthread_mutex_lock(&lock);
+    while (raised == 0) pthread_cond_wait(&cond, &lock);
+    raised = 0;
+    pthread_mutex_unlock(&lock);
+}
+
+void ThreadSignal::lower() {
+    pthread_mutex_lock(&lock);
+    raised = 0;
+    pthread_mutex_unlock(&lock);
+}
+
+SearchThread::SearchThread() {
+    material_table_size = static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES;
+    pawn_table_size = static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES;
+    quiescence_table_size = static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES;
+
+    material_table = static_cast<MaterialEntry*>(allocate_zeroed(material_table_size, MATERIAL_ENTRY_BYTES, "material"));
+    pawn_table = static_cast<PawnEntry*>(allocate_zeroed(pawn_table_size, PAWN_ENTRY_BYTES, "pawn"));
+    quiescence_table =
+        static_cast<QuiescenceEntry*>(allocate_zeroed(quiescence_table_size, QUIESCENCE_ENTRY_BYTES, "quiescence"));
+
+    go.init();
+    done.init();
+    for (auto& ply_killers : killers)
+        for (auto& killer : ply_killers) killer.store(0, std::memory_order_relaxed);
+}
+
+SearchThread::~SearchThread() {
+    std::free(material_table);
+    std::free(pawn_table);
+    std::free(quiescence_table);
+    go.destroy();
+    done.destroy();
+}
