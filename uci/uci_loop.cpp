@@ -1,3 +1,6 @@
+// The command thread: it reads standard input line by line and dispatches on
+// the first word; it never searches, so "stop", "ponderhit" and "isready" are
+// answered while a search runs.
 #include "uci/uci_loop.h"
 
 #include <iostream>
@@ -5,6 +8,9 @@
 
 #include "board/output.h"
 #include "uci/engine_globals.h"
+#include "uci/go_command.h"
+#include "uci/options.h"
+#include "uci/position_command.h"
 
 void print_banner() {
     out_line("info string " + engine_name + " " + engine_platform + " by " + engine_author);
@@ -15,18 +21,37 @@ void print_banner() {
 
 void engine_init() {
     root_position.set_start();
+    uci_options_init();
 }
 
-void engine_shutdown() {}
+void engine_new_game() { engine_stop(); }
+
+void engine_stop() {}
+
+void engine_quit() {}
 
 bool uci_command(std::istringstream& stream) {
     std::string word;
     stream >> word;
 
-    if (word == "isready") {
+    if (word == "stop") {
+        engine_stop();
+    } else if (word == "ponderhit") {
+    } else if (word == "go") {
+        engine_stop();  // a new search never starts over a running one
+        uci_go(stream);
+    } else if (word == "position") {
+        uci_position(stream);
+    } else if (word == "setoption") {
+        uci_setoption(stream);
+    } else if (word == "ucinewgame") {
+        engine_new_game();
+    } else if (word == "isready") {
         out_line("readyok");
     } else if (word == "quit") {
         return false;
+    } else if (word == "uci") {
+        uci_identify();
     } else if (word == "print") {
         root_position.print();
     } else {
@@ -43,5 +68,5 @@ void uci_loop() {
         std::istringstream stream(line);
         if (!uci_command(stream)) break;
     }
-    engine_shutdown();
+    engine_quit();
 }
