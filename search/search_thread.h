@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "board/position.h"
@@ -47,7 +48,13 @@ public:
     std::atomic<int32_t> thread_state;
     ThreadSignal go;
     ThreadSignal done;
+    // Byte sizes the tables were mapped with; the global counts may change later.
+    size_t material_table_bytes;
+    size_t pawn_table_bytes;
+    size_t quiescence_table_bytes;
 
     SearchThread();
     ~SearchThread();
+    SearchThread(const SearchThread&) = delete;
+    SearchThread& operator=(const SearchThread&) = delete;
 };
