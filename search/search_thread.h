@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "board/position.h"
@@ -47,9 +48,15 @@ public:
     std::atomic<int32_t> thread_state;
     ThreadSignal go;
     ThreadSignal done;
+    // Byte sizes the tables were mapped with; the global counts may change later.
+    size_t material_table_bytes;
+    size_t pawn_table_bytes;
+    size_t quiescence_table_bytes;
 
     SearchThread();
     ~SearchThread();
+    SearchThread(const SearchThread&) = delete;
+    SearchThread& operator=(const SearchThread&) = delete;
 
     // The searches run on the thread's own position (search/*_search.cpp,
     // search/qsearch.cpp); should_stop is the stop check after every move.
