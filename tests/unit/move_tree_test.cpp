@@ -25,7 +25,7 @@ const char* const TREE_FENS[] = {
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P3/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
     // Checks of every kind, en passant out of check, promotions with check.
     "4k3/8/8/2pP4/3K4/8/8/8 w - c6 0 1",
     "r3k2r/1P6/8/8/8/8/6p1/R3K2R b KQkq - 0 1",
@@ -103,6 +103,46 @@ void expect_sums_from_scratch(const Position& pos) {
     EXPECT_EQ(pos.state->psq_eg, eg);
 }
 
+// Legality by playing the move on a bare board and looking for any enemy man
+// that attacks the own king afterwards.
+bool king_safe_after(const Position& pos, Move m) {
+    int board[64];
+    std::memcpy(board, pos.board, sizeof board);
+    const Square from = move_from(m), to = move_to(m);
+    const Color us = pos.side, them = us ^ 1;
+    const int type = move_type(m);
+    const Piece piece = board[from];
+    board[from] = PIECE_NONE;
+    board[to] = move_is_promotion(m) ? type + us : piece;
+    if (type == MOVE_EN_PASSANT) board[us == WHITE ? to - 8 : to + 8] = PIECE_NONE;
+    if (type == MOVE_CASTLE) {
+        const Square rook_from = to > from ? from + 3 : from - 4, rook_to = to > from ? from + 1 : from - 1;
+        board[rook_to] = board[rook_from];
+        board[rook_from] = PIECE_NONE;
+    }
+    Bitboard occupancy = 0;
+    Square king = SQUARE_NONE;
+    for (int s = 0; s < 64; ++s) {
+        if (board[s] != PIECE_NONE) occupancy |= square_bit(s);
+        if (board[s] == WHITE_KING + us) king = s;
+    }
+    for (int s = 0; s < 64; ++s) {
+        const Piece p = board[s];
+        if (p == PIECE_NONE || piece_color(p) != them) continue;
+        const Bitboard attacks =
+            piece_kind(p) == PAWN ? pawn_attack_table[them][s] : piece_attacks_on(p, s, occupancy);
+        if (attacks & square_bit(king)) return false;
+    }
+    return true;
+}
+
+std::set<Move> safe_set(const Position& pos, const MoveList& list) {
+    std::set<Move> result;
+    for (int i = 0; i < list.count; ++i)
+        if (king_safe_after(pos, list.moves[i])) result.insert(list.moves[i]);
+    return result;
+}
+
 const int ALL_TYPES[] = {MOVE_QUIET,          MOVE_CAPTURE,       MOVE_CASTLE,         MOVE_PROMOTE_KNIGHT,
                          MOVE_PROMOTE_BISHOP, MOVE_PROMOTE_ROOK, MOVE_PROMOTE_QUEEN, MOVE_EN_PASSANT};
 
@@ -130,8 +170,9 @@ void check_evasions(const Position& pos, const MoveList& all, const std::string&
     const std::set<Move> listed(evasions.moves, evasions.moves + evasions.count);
     EXPECT_EQ(listed.size(), static_cast<size_t>(evasions.count)) << "duplicate evasion at " << where;
 
-    const std::set<Move> legal = legal_set(pos, all);
+    const std::set<Move> legal = safe_set(pos, all);
     EXPECT_EQ(legal_set(pos, evasions), legal) << where;
+    EXPECT_EQ(safe_set(pos, evasions), legal) << where;
     if (legal.size() <= 1)
         EXPECT_EQ(static_cast<size_t>(evasions.count), legal.size()) << where;
     else
@@ -158,18 +199,23 @@ void check_quiet_checks(const Position& pos, const MoveList& all, const std::str
 }
 
 void walk(Position& pos, int depth, const std::string& path) {
-    MoveList all = pseudo_legal_moves(pos);
+    const MoveList all = pseudo_legal_moves(pos);
     const std::string where = path.empty() ? "root" : path;
     if (TREE_DEPTH - depth < BRUTE_FORCE_DEPTH) check_generators(pos, all, where);
-    if (pos.state->checkers)
+    if (pos.state->checkers) {
         check_evasions(pos, all, where);
-    else
+    } else {
         check_quiet_checks(pos, all, where);
+        for (int i = 0; i < all.count; ++i)
+            EXPECT_EQ(pos.move_is_legal(all.moves[i]), king_safe_after(pos, all.moves[i]))
+                << where << move_to_uci(all.moves[i]);
+    }
     if (depth == 0 || ::testing::Test::HasFailure()) return;
 
-    for (int i = 0; i < all.count; ++i) {
-        const Move m = all.moves[i];
-        if (!pos.move_is_legal(m)) continue;
+    MoveList legal;
+    perft_legal_moves(pos, legal);
+    for (int i = 0; i < legal.count; ++i) {
+        const Move m = legal.moves[i];
         const std::string next = path + move_to_uci(m) + " ";
         const bool gives_check = pos.move_is_check(m);
         const Snapshot before(pos);
