@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/output.h"
+#include "search/tt.h"
 #include "uci/engine_globals.h"
 #include "uci/option_values.h"
 #include "uci/uci_loop.h"
@@ -43,7 +44,7 @@ bool read_word(std::istringstream& stream, std::string& word) {
     std::exit(1);
 }
 
-void hash_changed() {}
+void hash_changed() { transposition_table.resize(option_hash); }
 void pool_changed() {}
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "board/output.h"
+#include "search/book.h"
+#include "search/tt.h"
 #include "uci/engine_globals.h"
 #include "uci/go_command.h"
+#include "uci/option_values.h"
 #include "uci/options.h"
 #include "uci/position_command.h"
 
@@ -20,15 +23,24 @@ void print_banner() {
 }
 
 void engine_init() {
+    transposition_table.resize(option_hash);
     root_position.set_start();
     uci_options_init();
+    transposition_table.clear();
 }
 
-void engine_new_game() { engine_stop(); }
+void engine_new_game() {
+    engine_stop();
+    transposition_table.clear();
+}
 
 void engine_stop() {}
 
-void engine_quit() {}
+void engine_quit() {
+    engine_stop();
+    transposition_table.release();
+    book_close();
+}
 
 bool uci_command(std::istringstream& stream) {
     std::string word;
