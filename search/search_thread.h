@@ -57,4 +57,15 @@ public:
     ~SearchThread();
     SearchThread(const SearchThread&) = delete;
     SearchThread& operator=(const SearchThread&) = delete;
+
+    // The searches run on the thread's own position (search/*_search.cpp,
+    // search/qsearch.cpp); should_stop is the stop check after every move.
+    void iterative_deepening();
+    int search_root(int alpha, int beta, int depth);
+    int search_pv(uint8_t reply, Move* pv, int alpha, int beta, int ply, int depth);
+    int search(int beta, bool null_allowed, int ply, int depth, Move excluded);
+    int qsearch(Move* pv, int alpha, int beta, int ply, int depth);
+    int move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth);
+    int move_depth_by_check(Move move, bool keep_depth, int depth);
+    bool should_stop();
 };
