@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/tables.h"
 #include "board/types.h"
 
 struct PositionState {
@@ -21,7 +22,8 @@ struct PositionState {
     int32_t psq_eg;
 };
 
-constexpr int STATE_STACK_SIZE = 200;
+// Room for a compacted game (see compact_states) plus the deepest search line.
+constexpr int STATE_STACK_SIZE = 256;
 
 class Position {
 public:
@@ -49,12 +51,13 @@ public:
     // Consistency check.
     bool is_consistent() const;
 
-    // Attacks on the position's own occupancy.
-    Bitboard knight_attacks(Square s) const;
-    Bitboard bishop_attacks(Square s) const;
-    Bitboard rook_attacks(Square s) const;
-    Bitboard queen_attacks(Square s) const;
-    Bitboard king_attacks(Square s) const;
+    // Attacks on the position's own occupancy. Inside members the free
+    // functions of board/tables.h need the :: prefix (these names hide them).
+    Bitboard knight_attacks(Square s) const { return knight_attack_table[s]; }
+    Bitboard bishop_attacks(Square s) const { return ::bishop_attacks(s, occupied); }
+    Bitboard rook_attacks(Square s) const { return ::rook_attacks(s, occupied); }
+    Bitboard queen_attacks(Square s) const { return ::queen_attacks(s, occupied); }
+    Bitboard king_attacks(Square s) const { return king_attack_table[s]; }
 
     // Move generation.
     void gen_captures(MoveList& list) const;

@@ -88,9 +88,16 @@ extern const char san_piece_letters[16];  // "WBPPNNBBRRQQKKx"
 extern std::string square_names[65];      // "a1".."h8", "xx"
 extern const int bit_scan_table[64];
 
-int bit_scan(Bitboard b);
-int bit_scan_reverse(Bitboard b);
-int bit_pop(Bitboard& b);
+// Lowest and highest set bit, 0 for an empty set. The hardware scans give
+// the same squares as the De Bruijn lookup of bit_scan_table, and the empty
+// test folds away wherever the caller already knows the set is not empty.
+inline int bit_scan(Bitboard b) { return b ? __builtin_ctzll(b) : 0; }
+inline int bit_scan_reverse(Bitboard b) { return b ? 63 - __builtin_clzll(b) : 0; }
+inline int bit_pop(Bitboard& b) {
+    int s = bit_scan(b);
+    b &= b - 1;
+    return s;
+}
 inline int bit_count(Bitboard b) { return __builtin_popcountll(b); }
 
 char piece_to_char(Piece p);

@@ -1,9 +1,12 @@
 #include "search/search_thread.h"
 
+#include <sys/mman.h>
+
 #include <string>
 #include <cstdlib>
 
 #include "board/output.h"
+#include "search/quiescence_table.h"
 #include "uci/option_values.h"
 
 // Entry sizes of the three per-thread tables; the entry counts follow from them.
@@ -12,21 +15,28 @@ constexpr uint32_t PAWN_ENTRY_BYTES = 32;
 constexpr uint32_t QUIESCENCE_ENTRY_BYTES = 16;
 constexpr uint32_t MEGABYTE = 1048576;
 
+static_assert(sizeof(QuiescenceEntry) == QUIESCENCE_ENTRY_BYTES);
+
 uint32_t material_table_size = 0;
 uint32_t pawn_table_size = 0;
 uint32_t quiescence_table_size = 0;
 
 namespace {
 
-// calloc hands back fresh zero pages for large blocks, so a scratch thread
-// object costs no more than its page mappings.
-void* allocate_zeroed(uint32_t entries, uint32_t entry_bytes, const char* name) {
-    void* table = std::calloc(entries, entry_bytes);
-    if (table == nullptr) {
+// Each table is its own anonymous mapping: fresh zero pages, faulted in only
+// when touched, so a scratch thread object that never probes costs a few
+// system calls. (The C heap would reuse freed blocks and zero them by hand.)
+void* allocate_zeroed(size_t bytes, const char* name) {
+    void* table = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == MAP_FAILED) {
         err_line(std::string("Can not allocate the ") + name + " table!");
         std::exit(1);
     }
     return table;
+}
+
+void release_table(void* table, size_t bytes) {
+    if (table != nullptr) munmap(table, bytes);
 }
 
 }  // namespace
@@ -67,10 +77,12 @@ SearchThread::SearchThread() {
     pawn_table_size = static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES;
     quiescence_table_size = static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES;
 
-    material_table = static_cast<MaterialEntry*>(allocate_zeroed(material_table_size, MATERIAL_ENTRY_BYTES, "material"));
-    pawn_table = static_cast<PawnEntry*>(allocate_zeroed(pawn_table_size, PAWN_ENTRY_BYTES, "pawn"));
-    quiescence_table =
-        static_cast<QuiescenceEntry*>(allocate_zeroed(quiescence_table_size, QUIESCENCE_ENTRY_BYTES, "quiescence"));
+    material_table_bytes = size_t(material_table_size) * MATERIAL_ENTRY_BYTES;
+    pawn_table_bytes = size_t(pawn_table_size) * PAWN_ENTRY_BYTES;
+    quiescence_table_bytes = size_t(quiescence_table_size) * QUIESCENCE_ENTRY_BYTES;
+    material_table = static_cast<MaterialEntry*>(allocate_zeroed(material_table_bytes, "material"));
+    pawn_table = static_cast<PawnEntry*>(allocate_zeroed(pawn_table_bytes, "pawn"));
+    quiescence_table = static_cast<QuiescenceEntry*>(allocate_zeroed(quiescence_table_bytes, "quiescence"));
 
     go.init();
     done.init();
@@ -79,9 +91,9 @@ SearchThread::SearchThread() {
 }
 
 SearchThread::~SearchThread() {
-    std::free(material_table);
-    std::free(pawn_table);
-    std::free(quiescence_table);
+    release_table(material_table, material_table_bytes);
+    release_table(pawn_table, pawn_table_bytes);
+    release_table(quiescence_table, quiescence_table_bytes);
     go.destroy();
     done.destroy();
 }

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "board/position.h"
@@ -47,7 +48,24 @@ public:
     std::atomic<int32_t> thread_state;
     ThreadSignal go;
     ThreadSignal done;
+    // Byte sizes the tables were mapped with; the global counts may change later.
+    size_t material_table_bytes;
+    size_t pawn_table_bytes;
+    size_t quiescence_table_bytes;
 
     SearchThread();
     ~SearchThread();
+    SearchThread(const SearchThread&) = delete;
+    SearchThread& operator=(const SearchThread&) = delete;
+
+    // The searches run on the thread's own position (search/*_search.cpp,
+    // search/qsearch.cpp); should_stop is the stop check after every move.
+    void iterative_deepening();
+    int search_root(int alpha, int beta, int depth);
+    int search_pv(uint8_t reply, Move* pv, int alpha, int beta, int ply, int depth);
+    int search(int beta, bool null_allowed, int ply, int depth, Move excluded);
+    int qsearch(Move* pv, int alpha, int beta, int ply, int depth);
+    int move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth);
+    int move_depth_by_check(Move move, bool keep_depth, int depth);
+    bool should_stop();
 };

@@ -1,0 +1,96 @@
+// The transposition table: one lockless table shared by all search threads.
+// An entry is two 64-bit words, a check word and a data word, with
+// check = key XOR data. Each word is read and written whole (relaxed atomics),
+// so a reader that meets an entry half overwritten by another thread sees a
+// check word that does not fit the data word and takes the entry as a miss.
+// Keys start a bucket of four consecutive entries at key mod size; buckets
+// overlap, and four extra entries let the last one run past the end.
+#pragma once
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+
+#include "board/types.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "entry words are laid out as check_lo, check_hi, data_lo, data_hi");
+
+constexpr int MATE_SCORE = 30000;
+constexpr int MATE_BOUND = 29000;
+
+enum Bound : uint8_t { BOUND_LOWER = 0, BOUND_UPPER = 1, BOUND_EXACT = 2, BOUND_STAND_PAT = 3 };
+
+// Mate scores are kept counted from the storing node, not from the root.
+constexpr int value_to_table(int value, int ply) {
+    return value >= MATE_BOUND ? value + ply : value <= -MATE_BOUND ? value - ply : value;
+}
+constexpr int value_from_table(int value, int ply) {
+    return value > MATE_BOUND ? value - ply : value < -MATE_BOUND ? value + ply : value;
+}
+
+constexpr int TT_BUCKET_SIZE = 4;
+constexpr int32_t MAX_GENERATION = 0x7fff;
+constexpr int TT_EXTRA_ENTRIES = 4;
+
+// The data half of an entry as a probe hands it out.
+struct TranspositionData {
+    uint16_t move;
+    int8_t depth;
+    uint8_t bound;
+    int16_t generation;
+    int16_t value;
+};
+
+// Data word: bits 0-15 move, 16-23 depth, 24-31 bound, 32-47 generation,
+// 48-63 value. The check word is the key XOR the data word.
+struct TranspositionEntry {
+    uint64_t check;
+    uint64_t data;
+
+    uint64_t load_check() const { return std::atomic_ref<const uint64_t>(check).load(std::memory_order_relaxed); }
+    uint64_t load_data() const { return std::atomic_ref<const uint64_t>(data).load(std::memory_order_relaxed); }
+    void write(uint64_t key, uint64_t data_word) {
+        std::atomic_ref<uint64_t>(data).store(data_word, std::memory_order_relaxed);
+        std::atomic_ref<uint64_t>(check).store(key ^ data_word, std::memory_order_relaxed);
+    }
+};
+
+constexpr uint64_t tt_pack(Move move, int depth, Bound bound, int generation, int value) {
+    return uint64_t(uint16_t(move)) | uint64_t(uint8_t(depth)) << 16 | uint64_t(uint8_t(bound)) << 24 |
+           uint64_t(uint16_t(generation)) << 32 | uint64_t(uint16_t(value)) << 48;
+}
+constexpr TranspositionData tt_unpack(uint64_t data) {
+    return {uint16_t(data), int8_t(data >> 16), uint8_t(data >> 24), int16_t(data >> 32), int16_t(data >> 48)};
+}
+constexpr int tt_depth(uint64_t data) { return int8_t(data >> 16); }
+constexpr int tt_generation(uint64_t data) { return int16_t(data >> 32); }
+constexpr uint64_t tt_with_generation(uint64_t data, int generation) {
+    return (data & ~(uint64_t(0xffff) << 32)) | uint64_t(uint16_t(generation)) << 32;
+}
+
+struct TranspositionTable {
+    int32_t size = 0;                  // bucket start positions
+    std::atomic<int32_t> free{0};      // entries not yet written this generation (an estimate)
+    std::atomic<int32_t> generation{0};
+    TranspositionEntry* entries = nullptr;  // size + 4 entries
+
+    TranspositionTable() = default;
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
+    ~TranspositionTable();
+
+    TranspositionEntry* bucket(uint64_t key) const { return entries + key % uint64_t(size); }
+
+    bool probe(TranspositionEntry*& bucket_out, uint64_t key, TranspositionData& out, int ply);
+    void store(TranspositionEntry* bucket, uint64_t key, int depth, int value, Bound bound, Move move, int ply);
+    bool can_store(const TranspositionEntry* bucket, int depth) const;
+    Move probe_move(const TranspositionEntry* bucket, uint64_t key) const;
+    void new_search();
+    void clear();
+    int hashfull() const;
+    void resize(int megabytes);
+    void release();
+};
+
+extern TranspositionTable transposition_table;
