@@ -9,11 +9,16 @@
 #include "board/notation.h"
 #include "board/output.h"
 #include "board/position.h"
+#include "search/move_selector.h"
 #include "search/search_thread.h"
 
 namespace {
 
 constexpr int ROOT_PLIES_KEPT = 49;  // compact the state stack beyond this ply
+// Plies whose killer slots the selectors read. A scratch thread holds no
+// killers, so either way each legal move comes out exactly once.
+constexpr int SAN_PLY = 0;
+constexpr int READER_PLY = 1;
 
 char file_letter(Square s) { return static_cast<char>('a' + square_file(s)); }
 char rank_digit(Square s) { return static_cast<char>('1' + square_rank(s)); }
@@ -24,25 +29,12 @@ std::unique_ptr<SearchThread> scratch_copy(const Position& pos) {
     return scratch;
 }
 
-// Every legal move of the thread's position.
-void legal_moves(SearchThread& thread, MoveList& list) {
-    MoveList generated;
-    generated.count = generated.cursor = 0;
-    if (thread.state->checkers) {
-        thread.gen_evasions(generated);
-    } else {
-        thread.gen_captures(generated);
-        thread.gen_quiets(generated);
-    }
+// Every legal move of the thread's position, in the selector's order.
+void legal_moves(const SearchThread& thread, int ply, MoveList& list) {
+    MoveSelector selector(thread, 0, ply);
+    int ratio;
     list.count = list.cursor = 0;
-    for (int i = 0; i < generated.count; i++)
-        if (thread.move_is_legal(generated.moves[i])) list.moves[list.count++] = generated.moves[i];
-}
-
-bool has_legal_move(SearchThread& thread) {
-    MoveList list;
-    legal_moves(thread, list);
-    return list.count > 0;
+    while (Move m = selector.next_move(thread, ratio)) list.moves[list.count++] = m;
 }
 
 }  // namespace
@@ -67,7 +59,7 @@ std::string Position::move_to_san(Move m) {
             // Only other pieces that can legally go to the same square need
             // telling apart: a pinned twin adds nothing.
             MoveList list;
-            legal_moves(*scratch, list);
+            legal_moves(*scratch, SAN_PLY, list);
             bool rivals = false, same_file = false, same_rank = false;
             for (int i = 0; i < list.count; i++) {
                 Square other = move_from(list.moves[i]);
@@ -99,17 +91,22 @@ std::string Position::move_to_san(Move m) {
     }
 
     scratch->move_do(m);
-    if (scratch->state->checkers) san += has_legal_move(*scratch) ? '+' : '#';
+    if (scratch->state->checkers) {
+        // In check the selector prepares the evasions at once: one is enough.
+        MoveSelector replies(*scratch, 0, SAN_PLY);
+        int ratio;
+        san += replies.next_move(*scratch, ratio) ? '+' : '#';
+    }
     return san;
 }
 
 void Position::move_do_uci(const std::string& text) {
     auto scratch = scratch_copy(*this);
-    MoveList list;
-    legal_moves(*scratch, list);
-    for (int i = 0; i < list.count; i++) {
-        if (move_to_uci(list.moves[i]) != text) continue;
-        move_do(list.moves[i]);
+    MoveSelector selector(*scratch, 0, READER_PLY);
+    int ratio;
+    while (Move m = selector.next_move(*scratch, ratio)) {
+        if (move_to_uci(m) != text) continue;
+        move_do(m);
         if (ply > ROOT_PLIES_KEPT) compact_states();
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "board/output.h"
 #include "search/book.h"
+#include "search/move_selector.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
 #include "uci/go_command.h"
@@ -23,6 +24,7 @@ void print_banner() {
 }
 
 void engine_init() {
+    init_selector_stages();
     transposition_table.resize(option_hash);
     root_position.set_start();
     uci_options_init();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/position.h"
+#include "search/move_selector.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ const KeyCase key_cases[] = {
 };
 
 TEST(BookKey, MatchesPublishedKeys) {
+    init_selector_stages();
     for (const KeyCase& c : key_cases) {
         Position pos;
         pos.set_start();

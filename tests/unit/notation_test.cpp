@@ -5,6 +5,7 @@
 
 #include "board/notation.h"
 #include "board/position.h"
+#include "search/move_selector.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ const SanCase san_cases[] = {
 };
 
 TEST(MoveToSan, WritesStandardAlgebraicNotation) {
+    init_selector_stages();
     for (const SanCase& c : san_cases) {
         Position pos;
         pos.set_fen(c.fen);
