@@ -22,7 +22,8 @@ struct PositionState {
     int32_t psq_eg;
 };
 
-constexpr int STATE_STACK_SIZE = 200;
+// Room for a compacted game (see compact_states) plus the deepest search line.
+constexpr int STATE_STACK_SIZE = 256;
 
 class Position {
 public:

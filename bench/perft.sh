@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Perft speed, one thread: leaves per second for the start position at depth 5
+# and Kiwipete at depth 4. Every leaf is made and unmade, consistency check
+# included. Prints figures only; it passes or fails nothing.
+# Usage: bench/perft.sh [build directory, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+perft="$build/perft"
+if [ ! -x "$perft" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j8 --target perft >/dev/null
+fi
+
+run() {
+  local name=$1 fen=$2 depth=$3
+  local start end leaves ms
+  start=$(date +%s%N)
+  leaves=$("$perft" "$fen" "$depth")
+  end=$(date +%s%N)
+  ms=$(( (end - start) / 1000000 ))
+  [ "$ms" -gt 0 ] || ms=1
+  printf '%-10s depth %d  %10d leaves  %6d ms  %10d leaves/s\n' \
+    "$name" "$depth" "$leaves" "$ms" $(( leaves * 1000 / ms ))
+}
+
+run startpos startpos 5
+run kiwipete "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -" 4
