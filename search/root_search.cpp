@@ -98,11 +98,18 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
         const int child_depth = move_depth(move, false, 0, child_reply, depth);
         move_do(move);
 
+        // A new line replaces the move's line only when its search ran to the
+        // end and found one, so an interrupted or failed-low re-search never
+        // leaves the reported move without the line it stands for.
+        Move line[ROOT_PV_LENGTH];
+        line[0] = 0;
+        bool line_searched = false;
         int v;
         int threshold;
         if (root_moves.current_is_pv()) {
             threshold = option_multipv == 1 ? alpha : std::min(alpha, root_moves.at(0)->score - option_multipv_delta);
-            v = -search_pv(child_reply, entry->pv, -beta, -threshold, 1, child_depth);
+            v = -search_pv(child_reply, line, -beta, -threshold, 1, child_depth);
+            line_searched = true;
         } else {
             threshold = root_moves.last_pv_score();
             const MoveType type = move_type(move);
@@ -116,11 +123,15 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
             }
             if (v > threshold) {
                 v = -search(-threshold, true, 1, child_depth, 0);
-                if (v > threshold) v = -search_pv(child_reply, entry->pv, -beta, -threshold, 1, child_depth);
+                if (v > threshold) {
+                    v = -search_pv(child_reply, line, -beta, -threshold, 1, child_depth);
+                    line_searched = true;
+                }
             }
         }
         move_undo();
         if (should_stop()) break;
+        if (line_searched && line[0] != 0) std::copy(line, line + ROOT_PV_LENGTH, entry->pv);
 
         if (v <= threshold) {
             root_moves.update_current(threshold, BOUND_UPPER, depth);
