@@ -4,6 +4,7 @@
 // stand pat reuses a cached value instead of evaluating again.
 #include <algorithm>
 
+#include "eval/endgames.h"
 #include "eval/evaluate.h"
 #include "search/move_selector.h"
 #include "search/search_control.h"
