@@ -40,6 +40,8 @@ const RoundCase ROUND_CASES[] = {
     {"WrongGoWord", {"position startpos", "go searchmoves e2e4"}, 50, 0},
 };
 
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+
 class SearchRounds : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(SearchRounds, OneBestmovePerSearch) {

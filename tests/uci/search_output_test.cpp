@@ -44,6 +44,8 @@ const OutputCase OUTPUT_CASES[] = {
      "", "a8b8", "info depth 0 "},
 };
 
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
 class SearchOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(SearchOutput, EveryLineFollowsTheGrammar) {

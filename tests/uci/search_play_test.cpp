@@ -55,17 +55,23 @@ std::string mask_clock(const std::string& line) {
 }
 
 TEST(SearchPlay, OneThreadIsDeterministic) {
-    const std::vector<std::string> script = {
-        "setoption name Threads value 1", "position startpos moves e2e4 c7c5 g1f3", "go depth 9",
-        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "go depth 7",
-        "isready"};
+    const std::vector<std::pair<std::string, std::string>> searches = {
+        {"position startpos moves e2e4 c7c5 g1f3", "go depth 9"},
+        {"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "go depth 7"},
+        {"position startpos moves d2d4", "go nodes 20000 depth 6"},
+    };
     std::vector<std::string> runs[2];
     for (auto& run : runs) {
-        ScriptResult result = run_engine_script(script, 120000);
-        ASSERT_EQ(result.status, 0) << result.err;
-        for (const auto& line : result.out) run.push_back(mask_clock(line));
+        Engine engine(1);
+        for (const auto& [position, go] : searches) {
+            engine.send(position);
+            engine.send(go);
+            std::vector<std::string> lines = engine.until_bestmove();
+            ASSERT_FALSE(lines.empty()) << go;
+            for (const auto& line : lines) run.push_back(mask_clock(line));
+        }
+        EXPECT_EQ(engine.quit(), 0);
     }
-    ASSERT_EQ(count_prefix(runs[0], "bestmove"), 2);
     EXPECT_EQ(runs[0], runs[1]);
 }
 
@@ -106,8 +112,9 @@ long long elapsed_until_bestmove(Engine& engine, const std::string& go, std::str
     return std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
 }
 
-// Sanity bounds only: the lower ones are what the clock promises, the upper
-// ones are loose enough for a loaded machine.
+// Sanity bounds only: the lower ones are what the clock promises (less a few
+// ms for its whole-millisecond readings), the upper ones are loose enough for
+// a loaded machine.
 TEST(SearchPlay, ClockLimitsHold) {
     struct TimeCase {
         const char* go;
@@ -115,8 +122,8 @@ TEST(SearchPlay, ClockLimitsHold) {
         long long at_most_ms;
     };
     const TimeCase cases[] = {
-        {"go movetime 300", 300, 2300},
-        {"go wtime 10000 btime 10000", 157, 2200},  // the time manager's budget is 157 ms
+        {"go movetime 300", 295, 2300},
+        {"go wtime 10000 btime 10000", 152, 2200},  // the time manager's budget is 157 ms
     };
     for (const TimeCase& c : cases) {
         Engine engine;
