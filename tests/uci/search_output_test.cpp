@@ -81,11 +81,16 @@ TEST_P(SearchOutput, EveryLineFollowsTheGrammar) {
     EXPECT_TRUE(std::regex_match(lines.back(), BESTMOVE_LINE)) << lines.back();
     EXPECT_TRUE(starts_with(lines[lines.size() - 2], c.final_depth)) << lines[lines.size() - 2];
     EXPECT_GE(static_cast<int>(indexes.size()), c.min_multipv);
-    if (c.max_multipv == 0) EXPECT_TRUE(indexes.empty());
+    if (c.max_multipv == 0) {
+        EXPECT_TRUE(indexes.empty());
+    }
     EXPECT_EQ(saw_currmove, c.expects_currmove);
-    if (!c.score_of_last.empty())
+    if (!c.score_of_last.empty()) {
         EXPECT_NE(last_first_line.find(" " + c.score_of_last + " "), std::string::npos) << last_first_line;
-    if (!c.bestmove.empty()) EXPECT_EQ(best_and_ponder(lines.back()).first, c.bestmove);
+    }
+    if (!c.bestmove.empty()) {
+        EXPECT_EQ(best_and_ponder(lines.back()).first, c.bestmove);
+    }
 
     // Nothing further arrives for this search.
     EXPECT_EQ(count_prefix(engine.sync(), "bestmove"), 0);
