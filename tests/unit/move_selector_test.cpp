@@ -9,6 +9,7 @@
 #include "search/history.h"
 #include "search/move_selector.h"
 #include "search/search_thread.h"
+#include "tests/perft/perft_selector.h"
 
 namespace {
 
@@ -305,6 +306,37 @@ TEST_F(MoveSelectorTest, EvasionsThatLoseMaterialComeLast) {
         seen_losing = seen_losing || losing;
     }
     EXPECT_TRUE(seen_losing) << text(got);
+}
+
+// Published perft counts, every node's moves taken from a main-search
+// selector, and the quiescence selector checked at every node of smaller trees.
+TEST_F(MoveSelectorTest, PerftThroughTheSelector) {
+    struct Case {
+        const char* fen;
+        int depth;
+        uint64_t leaves;
+        int walk_depth;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4, 197281, 3},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862, 2},
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 43238, 3},
+        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467, 3},
+        {"r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467, 2},
+        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379, 2},
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        thread->set_fen(c.fen);
+        EXPECT_EQ(selector_perft(*thread, c.depth), c.leaves);
+        QuiescenceWalk walk;
+        std::vector<Move> path;
+        quiescence_selector_walk(*thread, c.walk_depth, walk, path);
+        EXPECT_EQ(walk.mismatches, 0u) << "first after " << text(walk.first_mismatch);
+        EXPECT_GT(walk.nodes, 100u);
+        EXPECT_EQ(thread->ply, 0);
+    }
 }
 
 using MoveSelectorDeathTest = MoveSelectorTest;
