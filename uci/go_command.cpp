@@ -7,7 +7,6 @@
 
 #include "board/output.h"
 #include "search/search_control.h"
-#include "search/timeman.h"
 #include "uci/engine_globals.h"
 #include "uci/search_limits.h"
 
@@ -26,7 +25,9 @@ void search_limits_reset() {
     search_control.ponder.store(0, std::memory_order_relaxed);
 }
 
-void engine_go() { time_compute_deadline(); }
+void engine_go() {
+    search_start(root_position, search_limits.infinite, search_limits.depth, search_limits.nodes);
+}
 
 bool search_limits_read(std::istringstream& stream) {
     search_limits_reset();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/output.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
 #include "uci/option_values.h"
@@ -45,7 +46,7 @@ bool read_word(std::istringstream& stream, std::string& word) {
 }
 
 void hash_changed() { transposition_table.resize(option_hash); }
-void pool_changed() {}
+void pool_changed() { threads_create(); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The command thread: it reads standard input line by line and dispatches on
 // the first word; it never searches, so "stop", "ponderhit" and "isready" are
-// answered while a search runs.
+// answered while a search runs. Commands that would change what a running
+// search uses ("go", "ucinewgame", options with a change handler) first end
+// that search exactly as "stop" would.
 #include "uci/uci_loop.h"
 
 #include <iostream>
@@ -9,6 +11,9 @@
 #include "board/output.h"
 #include "search/book.h"
 #include "search/move_selector.h"
+#include "search/root_moves.h"
+#include "search/search_control.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
 #include "uci/go_command.h"
@@ -24,9 +29,12 @@ void print_banner() {
 }
 
 void engine_init() {
+    init_output_lock();
+    threads_create();
     init_selector_stages();
     transposition_table.resize(option_hash);
     root_position.set_start();
+    search_init();
     uci_options_init();
     transposition_table.clear();
 }
@@ -36,11 +44,15 @@ void engine_new_game() {
     transposition_table.clear();
 }
 
-void engine_stop() {}
+void engine_stop() {
+    search_stop();
+    print_bestmove();
+}
 
 void engine_quit() {
-    engine_stop();
+    search_stop();
     transposition_table.release();
+    threads_destroy();
     book_close();
 }
 
@@ -51,8 +63,9 @@ bool uci_command(std::istringstream& stream) {
     if (word == "stop") {
         engine_stop();
     } else if (word == "ponderhit") {
+        search_ponderhit();
     } else if (word == "go") {
-        engine_stop();  // a new search never starts over a running one
+        engine_stop();
         uci_go(stream);
     } else if (word == "position") {
         uci_position(stream);

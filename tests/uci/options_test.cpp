@@ -1,6 +1,8 @@
 // "uci" and "setoption" through the real engine.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,38 @@ std::vector<std::string> replies(const ScriptResult& result) {
     for (size_t i = BANNER_LINES; i < result.out.size(); i++) lines.push_back(result.out[i]);
     if (!lines.empty() && lines.back() == "readyok") lines.pop_back();
     return lines;
+}
+
+std::vector<std::string> uci_reply() {
+    long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    long threads = std::clamp(processors, 1L, 16L);
+    return {
+        "id name Torvane android",
+        "id author Holvenar",
+        "option name Hash type spin default 128 min 1 max 1000",
+        "option name Ponder type check default true",
+        "option name UCI_EngineAbout type string default https://torvane.example.org",
+        "option name MultiPV type spin default 1 min 1 max 40",
+        "option name MultiPV delta type spin default 100 min 1 max 30000",
+        "option name Threads type spin default " + std::to_string(threads) + " min 1 max 16",
+        "option name Pawn hash type spin default 1 min 1 max 4",
+        "option name Material hash type spin default 1 min 1 max 4",
+        "option name Quiescence hash type spin default 1 min 1 max 4",
+        "uciok",
+    };
+}
+
+TEST(UciCommand, IdentifiesAndListsTheCreationDefaults) {
+    ScriptResult result = run_engine_script({"uci", "setoption name Hash value 64", "setoption name Ponder value false",
+                                             "setoption name UCI_EngineAbout value other text", "uci", "isready"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> expected = uci_reply();
+    expected.push_back("info string Hash set to 64");
+    expected.push_back("info string Ponder set to false");
+    expected.push_back("info string UCI_EngineAbout set to other text");
+    for (const std::string& line : uci_reply()) expected.push_back(line);
+    EXPECT_EQ(replies(result), expected);
 }
 
 struct SetCase {
