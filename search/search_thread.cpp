@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "board/output.h"
+#include "eval/material.h"
+#include "eval/pawns.h"
 #include "search/quiescence_table.h"
 #include "uci/option_values.h"
 
@@ -15,6 +17,8 @@ constexpr uint32_t PAWN_ENTRY_BYTES = 32;
 constexpr uint32_t QUIESCENCE_ENTRY_BYTES = 16;
 constexpr uint32_t MEGABYTE = 1048576;
 
+static_assert(sizeof(MaterialEntry) == MATERIAL_ENTRY_BYTES);
+static_assert(sizeof(PawnEntry) == PAWN_ENTRY_BYTES);
 static_assert(sizeof(QuiescenceEntry) == QUIESCENCE_ENTRY_BYTES);
 
 uint32_t material_table_size = 0;
