@@ -81,6 +81,8 @@ struct MoveList {
     int32_t cursor;
     int32_t moves[MOVE_LIST_CAPACITY];
     int32_t scores[MOVE_LIST_CAPACITY];
+
+    void sort();  // by score, highest first, stable (search/move_selector.cpp)
 };
 
 extern const char piece_letters[16];      // "WbPpNnBbRrQqKkx"

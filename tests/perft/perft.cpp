@@ -1,43 +1,93 @@
-// perft FEN|startpos DEPTH [divide]
-// Prints the number of leaves of the legal move tree; with "divide", first
-// one line per root move with the leaves below it.
+// perft FEN|startpos DEPTH [divide] [generators|qscheck]
+// Prints the number of leaves of the legal move tree, counted through the
+// search's move selector; with "divide", first one line per root move with the
+// leaves below it. "generators" counts straight from the generators and the
+// legality test instead. "qscheck" walks the tree and checks the quiescence
+// selector at every node, printing the nodes checked and the mismatches.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "board/position.h"
+#include "search/history.h"
+#include "search/move_selector.h"
+#include "search/search_thread.h"
 #include "tests/perft/perft_count.h"
+#include "tests/perft/perft_selector.h"
+
+namespace {
+
+enum class Mode { SELECTOR, GENERATORS, QSCHECK };
+
+uint64_t count(SearchThread& thread, int depth, Mode mode) {
+    return mode == Mode::GENERATORS ? perft(thread, depth) : selector_perft(thread, depth);
+}
+
+int quiescence_check(SearchThread& thread, int depth) {
+    QuiescenceWalk walk;
+    std::vector<Move> path;
+    quiescence_selector_walk(thread, depth, walk, path);
+    std::printf("%llu nodes, %llu mismatches\n", static_cast<unsigned long long>(walk.nodes),
+                static_cast<unsigned long long>(walk.mismatches));
+    if (walk.mismatches == 0) return 0;
+    std::string line = "first mismatch after:";
+    for (const Move m : walk.first_mismatch) {
+        line += ' ';
+        line += move_to_uci(m);
+    }
+    std::printf("%s\n", line.c_str());
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: perft FEN|startpos DEPTH [divide]\n");
+        std::fprintf(stderr, "usage: perft FEN|startpos DEPTH [divide] [generators|qscheck]\n");
         return 2;
     }
     const std::string fen = argv[1];
     const int depth = std::atoi(argv[2]);
-    const bool divide = argc > 3 && std::string(argv[3]) == "divide";
+    bool divide = false;
+    Mode mode = Mode::SELECTOR;
+    for (int i = 3; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "divide") divide = true;
+        else if (word == "generators") mode = Mode::GENERATORS;
+        else if (word == "qscheck") mode = Mode::QSCHECK;
+    }
 
-    auto pos = std::make_unique<Position>();
+    init_selector_stages();
+    history_clear();
+    auto thread = std::make_unique<SearchThread>();
     if (fen == "startpos")
-        pos->set_start();
+        thread->set_start();
     else
-        pos->set_fen(fen);
+        thread->set_fen(fen);
+
+    if (mode == Mode::QSCHECK) return quiescence_check(*thread, depth);
 
     uint64_t total = 0;
     if (divide && depth > 0) {
-        MoveList list;
-        perft_legal_moves(*pos, list);
-        for (int i = 0; i < list.count; ++i) {
-            pos->move_do(list.moves[i]);
-            const uint64_t leaves = perft(*pos, depth - 1);
-            pos->move_undo();
-            std::printf("%s: %llu\n", move_to_uci(list.moves[i]).c_str(), static_cast<unsigned long long>(leaves));
+        std::vector<Move> moves;
+        if (mode == Mode::GENERATORS) {
+            MoveList list;
+            perft_legal_moves(*thread, list);
+            moves.assign(list.moves, list.moves + list.count);
+        } else {
+            moves = selector_legal_moves(*thread);
+        }
+        for (const Move m : moves) {
+            thread->move_do(m);
+            const uint64_t leaves = count(*thread, depth - 1, mode);
+            thread->move_undo();
+            std::printf("%s: %llu\n", move_to_uci(m).c_str(), static_cast<unsigned long long>(leaves));
             total += leaves;
         }
         std::printf("\n");
     } else {
-        total = perft(*pos, depth);
+        total = count(*thread, depth, mode);
     }
     std::printf("%llu\n", static_cast<unsigned long long>(total));
     return 0;

@@ -1,0 +1,204 @@
+// Worked positions for every evaluation term, one table: the whole score, the
+// small-endgame recognisers, and each term's white-minus-black contribution
+// on its own. Several fixtures differ from the natural ones by the side to
+// move or one square, because the side not to move may not stand in check.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "eval/endgames.h"
+#include "search/search_thread.h"
+#include "tests/unit/eval_test_helpers.h"
+
+namespace {
+
+using namespace eval_test;
+
+enum class Term { EVALUATE, KNOWN, PIECES, PATTERNS, PASSED, KING_SAFETY, SCALE };
+
+constexpr int NOT_RECOGNISED = INT_MIN;
+constexpr int KEEP = -1;
+
+struct Case {
+    const char* what;
+    Term term;
+    const char* fen;
+    int a, b;  // score and 0, opening and endgame sums, or white and black scale
+    // Overrides for the term functions that read them; KEEP leaves the computed value.
+    int white_flags = KEEP, black_flags = KEEP;
+    int white_attackers = 0, white_units = 0;   // king safety: pieces aimed at the white king
+    int black_attackers = KEEP, black_units = KEEP;  // eval_pieces: its count at the black king, checked
+};
+
+const Case cases[] = {
+    // The whole evaluation.
+    {"start position, white to move: the tempo", Term::EVALUATE, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 20, 0},
+    {"start position, black to move: the tempo", Term::EVALUATE, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -", 20, 0},
+    {"kings alone", Term::EVALUATE, "4k3/8/8/8/8/8/8/4K3 w - -", 0, 0},
+    {"queen against queen", Term::EVALUATE, "3qk3/8/8/8/8/8/8/3QK3 w - -", 0, 0},
+    // The queen stands on d2 rather than e2, where it would check the king not to move.
+    {"queen against the bare king, strong side to move", Term::EVALUATE, "8/8/8/4k3/8/8/3Q4/4K3 w - -", 1600, 0},
+    {"queen against the bare king, bare king to move", Term::EVALUATE, "8/8/8/4k3/8/8/4Q3/4K3 b - -", -1600, 0},
+    {"king and pawn against king goes through every term", Term::EVALUATE, "4k3/8/8/8/8/8/4P3/4K3 w - -", 85, 0},
+    {"both scale factors 0", Term::EVALUATE, "4k3/8/8/3b4/8/8/3N4/4K3 w - -", 0, 0},
+
+    // Endgames of up to four men.
+    {"bare kings", Term::KNOWN, "4k3/8/8/8/8/8/8/4K3 b - -", 0, 0},
+    {"knight alone", Term::KNOWN, "4k3/8/8/8/8/8/8/1N2K3 w - -", 0, 0},
+    {"bishop alone", Term::KNOWN, "4k3/8/8/8/8/8/8/2b1K3 w - -", 0, 0},
+    {"two knights", Term::KNOWN, "4k3/8/8/8/8/8/8/1N2KN2 w - -", 0, 0},
+    {"knight against knight", Term::KNOWN, "1n2k3/8/8/8/8/8/8/1N2K3 w - -", 0, 0},
+    {"bishop against bishop", Term::KNOWN, "2b1k3/8/8/8/8/8/8/2B1K3 w - -", 0, 0},
+    {"rook against rook", Term::KNOWN, "r3k3/8/8/8/8/8/8/R3K3 w - -", 0, 0},
+    {"queen against queen", Term::KNOWN, "3qk3/8/8/8/8/8/8/3QK3 b - -", 0, 0},
+    {"king and pawn against king", Term::KNOWN, "4k3/8/8/8/8/8/4P3/4K3 w - -", NOT_RECOGNISED, 0},
+    {"a pawn each", Term::KNOWN, "4k3/4p3/8/8/8/8/4P3/4K3 w - -", NOT_RECOGNISED, 0},
+    {"bishop against knight", Term::KNOWN, "1n2k3/8/8/8/8/8/8/2B1K3 w - -", NOT_RECOGNISED, 0},
+    {"rook against bishop", Term::KNOWN, "2b1k3/8/8/8/8/8/8/R3K3 w - -", NOT_RECOGNISED, 0},
+    {"queen against knight", Term::KNOWN, "1n2k3/8/8/8/8/8/8/3QK3 w - -", NOT_RECOGNISED, 0},
+    {"KQK, strong side to move", Term::KNOWN, "8/8/8/4k3/8/8/3Q4/4K3 w - -", 1600, 0},
+    {"KQK, bare king to move", Term::KNOWN, "8/8/8/4k3/8/8/4Q3/4K3 b - -", -1600, 0},
+    {"KQK, queen next to the bare king and unguarded", Term::KNOWN, "8/8/8/4k3/4Q3/8/8/K7 b - -", 0, 0},
+    {"KQK, queen next to the bare king and guarded", Term::KNOWN, "8/8/8/4k3/4Q3/3K4/8/8 b - -", -1670, 0},
+    {"KRK, strong side to move", Term::KNOWN, "8/8/8/4k3/8/8/8/R3K3 w - -", 1125, 0},
+    {"KRK, bare king to move", Term::KNOWN, "8/8/8/4k3/8/8/8/R3K3 b - -", -1125, 0},
+    {"KRK, the bare king takes the rook", Term::KNOWN, "8/8/8/3Rk3/8/8/8/7K b - -", 0, 0},
+    // The rook stands on d6 rather than d5, where it would check the king not to move.
+    {"KRK, rook next to the bare king, strong side to move", Term::KNOWN, "8/8/3R4/4k3/8/8/8/7K w - -", 1125, 0},
+    {"KBNK, strong side to move", Term::KNOWN, "4k3/8/8/8/8/8/8/1NB1K3 w - -", 844, 0},
+    {"KBNK, bare king to move", Term::KNOWN, "4k3/8/8/8/8/8/8/1NB1K3 b - -", -844, 0},
+    {"KBNK, light bishop drives to a8 or h1", Term::KNOWN, "4k3/8/8/8/8/8/8/1N2KB2 w - -", 1299 - 70 * 4 - 35 * 7, 0},
+    {"KBBK, strong side to move", Term::KNOWN, "4k3/8/8/8/8/8/8/2B1KB2 w - -", 706, 0},
+    {"KBBK, bishops of one colour", Term::KNOWN, "4k3/8/8/8/8/8/8/2B1K1B1 w - -", 0, 0},
+    {"KRRK, strong side to move", Term::KNOWN, "8/8/8/4k3/8/8/8/R3K2R w - -", 2345, 0},
+    {"KRRK, bare king to move", Term::KNOWN, "8/8/8/4k3/8/8/8/R3K2R b - -", -2345, 0},
+    {"KQRK", Term::KNOWN, "8/8/8/4k3/8/8/8/R2QK3 w - -", 2575, 0},
+    {"KQQK", Term::KNOWN, "8/8/8/4k3/8/8/8/3QKQ2 w - -", 2645, 0},
+    {"KQQK, black is the strong side", Term::KNOWN, "3qkq2/8/8/8/4K3/8/8/8 b - -", 2645, 0},
+
+    // eval_pieces alone.
+    {"knight with eight free squares", Term::PIECES, "4k3/8/8/8/4N3/8/8/4K3 w - -", 16, 16},
+    {"knight outpost on e5, attacking the king", Term::PIECES, "4k3/8/8/4N3/3P4/8/8/4K3 w - -", 28, 16,
+     KEEP, KEEP, 0, 0, 1, 1},
+    {"knight outpost with two defenders", Term::PIECES, "4k3/8/8/4N3/3P1P2/8/8/4K3 w - -", 38, 16},
+    {"rook on an open file", Term::PIECES, "4k3/8/8/8/8/8/8/R3K3 w - -", 16, 22},
+    {"rook behind its own pawn", Term::PIECES, "4k3/8/8/8/8/8/P7/R3K3 w - -", -18, -26},
+    {"rook on a half-open file", Term::PIECES, "4k3/p7/8/8/8/8/8/R3K3 w - -", 4, 8},
+    // Black to move: the rook on e1 checks the black king.
+    {"rook on the king's file when that king is in danger", Term::PIECES, "4k3/8/8/8/8/8/8/4RK2 b - -", 38, 26,
+     KEEP, SIDE_KING_DANGER, 0, 0, 1, 2},
+    {"rook on the seventh, king on the eighth", Term::PIECES, "4k3/R7/8/8/8/8/8/4K3 w - -", 48, 78},
+    {"rook on the seventh, pawn on the seventh", Term::PIECES, "8/R6p/4k3/8/8/8/8/4K3 w - -", 48, 78},
+    {"queen near the king", Term::PIECES, "4k3/8/8/8/3Q4/8/8/4K3 w - -", 5, 5, KEEP, KEEP, 0, 0, 1, 4},
+
+    // eval_patterns alone.
+    {"two trapped bishops on one wing count once", Term::PATTERNS, "1B2k3/B1p5/1p6/8/8/8/8/4K3 w - -", -100, -100},
+
+    // eval_passed_pawns alone.
+    {"passed pawn on the sixth, kings far and near", Term::PASSED, "4k3/8/4P3/8/8/8/8/4K3 w - -", 90, 25},
+    {"its colour mirror", Term::PASSED, "4k3/8/8/8/8/4p3/8/4K3 w - -", -90, -25},
+    {"passed pawn on the second rank", Term::PASSED, "8/4k3/8/8/8/8/4P3/4K3 w - -", 0, 5},
+    {"two passed pawns side by side", Term::PASSED, "8/4k3/8/3PP3/8/8/8/4K3 w - -", 90, 205},
+    {"a white rook off the pawn's file", Term::PASSED, "4k3/8/8/4P3/8/8/8/R3K3 w - -", 45, 50},
+    // White to move: the black rook on h1 checks the white king.
+    {"a black rook off the pawn's file", Term::PASSED, "4k3/8/8/4P3/8/8/8/4K2r w - -", 45, 50},
+    {"a black rook behind the pawn makes the whole path unsafe", Term::PASSED, "k7/8/8/8/4P3/7K/8/4r3 w - -", 15, 46},
+
+    // eval_king_safety alone: white in danger, black not.
+    {"full shield", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/6K1 w - -", -11, 0, SIDE_KING_DANGER, 0},
+    {"shield pawn on h3", Term::KING_SAFETY, "k2q4/8/8/8/8/7P/5PP1/6K1 w - -", -11, 0, SIDE_KING_DANGER, 0},
+    {"no shield", Term::KING_SAFETY, "k2q4/8/8/8/8/8/8/6K1 w - -", -144, 0, SIDE_KING_DANGER, 0},
+    {"storming pawn on g4", Term::KING_SAFETY, "k2q4/8/8/8/6p1/8/5PPP/6K1 w - -", -51, 0, SIDE_KING_DANGER, 0},
+    {"three attackers with six units", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/6K1 w - -", -101, 0,
+     SIDE_KING_DANGER, 0, 3, 6},
+    {"two attackers with four units", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/6K1 w - -", -51, 0,
+     SIDE_KING_DANGER, 0, 2, 4},
+    {"king in the centre that may still castle short", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/4K2R w K -", -59, 0,
+     SIDE_KING_DANGER, 0},
+    {"king in the centre without castling rights", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/4K2R w - -", -108, 0,
+     SIDE_KING_DANGER, 0},
+
+    // eval_scale_factors: white's and black's factor after the board rules.
+    {"many men on both sides", Term::SCALE, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 16, 16},
+    {"rook pawn with the wrong bishop", Term::SCALE, "7k/8/8/7P/8/8/2B5/4K3 w - -", 0, 2},
+    {"rook pawn with the right bishop", Term::SCALE, "7k/8/8/7P/8/8/3B4/4K3 w - -", 16, 2},
+    {"queen against a7 pawn, queen side to move", Term::SCALE, "8/8/8/8/8/6K1/pk6/4Q3 w - -", 1, 1},
+    {"queen against a7 pawn, pawn side to move", Term::SCALE, "8/8/8/8/8/6K1/pk6/4Q3 b - -", 1, 1},
+    {"queen against a7 pawn, king close enough", Term::SCALE, "8/8/8/8/4K3/8/pk6/4Q3 w - -", 16, 16},
+    {"queen against a7 pawn, king close but pawn side to move", Term::SCALE, "8/8/8/8/4K3/8/pk6/4Q3 b - -", 1, 1},
+    {"queen against c7 pawn, queen side to move", Term::SCALE, "8/8/8/8/8/6K1/1kp5/4Q3 w - -", 1, 1},
+    {"queen against c7 pawn, pawn side to move", Term::SCALE, "8/8/8/8/8/6K1/1kp5/4Q3 b - -", 1, 1},
+    {"rook against an escorted pawn", Term::SCALE, "7K/8/8/8/1pk5/8/8/7R w - -", 1, 1},
+    {"knight against a pawn, guarding its path", Term::SCALE, "8/8/8/3k4/3p4/8/5N2/6K1 w - -", 0, 1},
+    // Black to move: the pawn on a7 checks the black king.
+    {"knight and rook pawn against the cornered king", Term::SCALE, "1k6/P7/8/8/8/8/8/4K1N1 b - -", 1, 1},
+    {"rook and pawn against rook, king on the queening square", Term::SCALE, "3k3r/8/3K4/3P4/8/8/8/R7 w - -", 1, 1},
+    {"rook and pawn against rook, rook on the short side", Term::SCALE, "r2k4/8/3K4/3P4/8/8/8/R7 w - -", 16, 2},
+    {"opposite-coloured bishops", Term::SCALE, "7k/8/3p4/3P2b1/4P3/3B4/8/K7 w - -", 8, 4},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.fen; }
+
+class EvalExample : public ::testing::TestWithParam<Case> {};
+
+MaterialEntry entry_with_overrides(const Position& pos, const Case& c) {
+    MaterialEntry entry = material_of(pos);
+    if (c.white_flags != KEEP) entry.side_flags[WHITE] = SideFlags(c.white_flags);
+    if (c.black_flags != KEEP) entry.side_flags[BLACK] = SideFlags(c.black_flags);
+    return entry;
+}
+
+TEST_P(EvalExample, MatchesWorkedValue) {
+    const Case& c = GetParam();
+    auto pos = from_fen(c.fen);
+    switch (c.term) {
+        case Term::EVALUATE: {
+            static SearchThread thread;
+            EXPECT_EQ(evaluate(*pos, thread), c.a);
+            break;
+        }
+        case Term::KNOWN: {
+            int score = NOT_RECOGNISED;
+            bool recognised = eval_known_endgame(*pos, score);
+            EXPECT_EQ(recognised, c.a != NOT_RECOGNISED);
+            EXPECT_EQ(score, c.a);
+            break;
+        }
+        case Term::PIECES: {
+            EvalScratch scratch;
+            EXPECT_EQ(pieces_sums(*pos, entry_with_overrides(*pos, c), &scratch), (Sums{c.a, c.b}));
+            if (c.black_attackers != KEEP) {
+                EXPECT_EQ(scratch.attackers[BLACK], c.black_attackers);
+                EXPECT_EQ(scratch.attack_units[BLACK], c.black_units);
+            }
+            break;
+        }
+        case Term::PATTERNS:
+            EXPECT_EQ(patterns_sums(*pos), (Sums{c.a, c.b}));
+            break;
+        case Term::PASSED:
+            EXPECT_EQ(passed_sums(*pos), (Sums{c.a, c.b}));
+            break;
+        case Term::KING_SAFETY: {
+            EvalScratch scratch = fresh_scratch();
+            scratch.attackers[WHITE] = c.white_attackers;
+            scratch.attack_units[WHITE] = c.white_units;
+            eval_king_safety(*pos, scratch, entry_with_overrides(*pos, c));
+            EXPECT_EQ((Sums{scratch.mg, scratch.eg}), (Sums{c.a, c.b}));
+            break;
+        }
+        case Term::SCALE:
+            EXPECT_EQ(scale_factors(*pos), (Scales{c.a, c.b}));
+            break;
+    }
+}
+
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedPositions, EvalExample, ::testing::ValuesIn(cases), case_name);
+
+}  // namespace
