@@ -17,6 +17,7 @@
 #include "search/tt.h"
 #include "uci/engine_globals.h"
 #include "uci/search_limits.h"
+#include "uci/uci_loop.h"
 
 namespace {
 
@@ -41,21 +42,6 @@ std::string epd_fen(std::istream& words) {
         fen += word;
     }
     return fen;
-}
-
-std::string seconds_text(uint64_t milliseconds) {
-    std::ostringstream text;
-    text << milliseconds * 0.001;
-    return text.str();
-}
-
-// Neither command may run beside a search: end one still running the way
-// "stop" would.
-void stop_running_search() {
-    if (search_running()) {
-        search_stop();
-        print_bestmove();
-    }
 }
 
 bool open_input(std::ifstream& file, const std::string& name) {
@@ -110,7 +96,7 @@ bool epd_test_position(const std::string& line) {
 }
 
 void epd_test(std::istream& stream) {
-    stop_running_search();
+    engine_stop();  // neither command runs beside a search
     std::string name;
     stream >> name;
     out_line("\n" + name);
@@ -147,11 +133,12 @@ void epd_test(std::istream& stream) {
             ++solved;
         else
             unsolved << line << '\n' << std::flush;
-        out_text("\r" + std::to_string(solved) + "/" + std::to_string(count) + " " + seconds_text(total_time) +
-                 "    ");
+        std::ostringstream progress;
+        progress << '\r' << solved << '/' << count << ' ' << total_time * 0.001 << "    ";
+        out_text(progress.str());
     }
     out_line("");
-    log << "fullresult " << solved << "/" << count << " " << seconds_text(total_time) << '\n';
+    log << "fullresult " << solved << '/' << count << ' ' << total_time * 0.001 << '\n';
 }
 
 void eval_test_position(const std::string& line) { eval_test_position_repeat(line, 1); }
@@ -165,7 +152,7 @@ void eval_test_position_repeat(const std::string& line, int repeat) {
 }
 
 void eval_test(std::istream& stream) {
-    stop_running_search();
+    engine_stop();  // neither command runs beside a search
     std::string name;
     stream >> name;
     out_line("\n" + name);

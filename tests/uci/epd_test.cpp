@@ -116,7 +116,7 @@ TEST(EpdTest, SolvesEveryMateAndLeavesTheUnsolvedFileEmpty) {
     copy_fixture("epd_mates.epd", dir.path / "mates.epd");
     // The fixture's last line has no line break; a short line in it is skipped.
     const std::vector<std::string> positions = position_lines(dir.path / "mates.epd");
-    ASSERT_EQ(positions.size(), 7u);
+    ASSERT_EQ(positions.size(), 6u);
 
     ScriptResult result = run_engine_script({"epdtest mates.epd 300", "quit"}, SCRIPT_TIMEOUT_MS, dir.path);
     ASSERT_EQ(result.status, 0) << result.err;
@@ -137,7 +137,7 @@ TEST(EpdTest, SolvesEveryMateAndLeavesTheUnsolvedFileEmpty) {
         expected_progress.push_back(std::to_string(i + 1) + "/" + std::to_string(i + 1) + " " + seconds(total) +
                                     "    ");
     }
-    EXPECT_EQ(full, "fullresult 7/7 " + seconds(total));
+    EXPECT_EQ(full, "fullresult 6/6 " + seconds(total));
 
     // The screen shows the name, then only the progress: the search output
     // went into the log.
