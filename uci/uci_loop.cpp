@@ -16,6 +16,7 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
+#include "uci/epd_test.h"
 #include "uci/go_command.h"
 #include "uci/option_values.h"
 #include "uci/options.h"
@@ -81,6 +82,10 @@ bool uci_command(std::istringstream& stream) {
         uci_identify();
     } else if (word == "print") {
         root_position.print();
+    } else if (word == "epdtest") {
+        epd_test(stream);
+    } else if (word == "evaltest") {
+        eval_test(stream);
     } else {
         err_line("Unknown uci command: " + word);
     }
