@@ -50,8 +50,9 @@ Piece char_to_piece(char c) {
 std::string square_to_string(Square s) { return square_names[s]; }
 
 int square_from_string(const std::string& text) {
-    int file = text[0] - 'a';
-    int rank = text[1] - '1';
+    // A short text reads as invalid characters rather than past its end.
+    int file = (text.size() > 0 ? text[0] : 0) - 'a';
+    int rank = (text.size() > 1 ? text[1] : 0) - '1';
     if (file < 0 || file > 7) file = -1;
     if (rank < 0 || rank > 7) rank = -1;
     return file + 8 * rank;

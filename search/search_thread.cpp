@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "board/output.h"
+#include "eval/material.h"
+#include "eval/pawns.h"
 #include "search/quiescence_table.h"
 #include "uci/option_values.h"
 
@@ -15,6 +17,8 @@ constexpr uint32_t PAWN_ENTRY_BYTES = 32;
 constexpr uint32_t QUIESCENCE_ENTRY_BYTES = 16;
 constexpr uint32_t MEGABYTE = 1048576;
 
+static_assert(sizeof(MaterialEntry) == MATERIAL_ENTRY_BYTES);
+static_assert(sizeof(PawnEntry) == PAWN_ENTRY_BYTES);
 static_assert(sizeof(QuiescenceEntry) == QUIESCENCE_ENTRY_BYTES);
 
 uint32_t material_table_size = 0;
@@ -73,9 +77,16 @@ void ThreadSignal::lower() {
 }
 
 SearchThread::SearchThread() {
-    material_table_size = static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES;
-    pawn_table_size = static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES;
-    quiescence_table_size = static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES;
+    // Scratch objects are built on the command thread while the search
+    // threads read these counts, so a count is written only when it changes
+    // (the options that change it rebuild the pool, never under a search).
+    auto set_count = [](uint32_t& count, uint32_t value) {
+        if (count != value) count = value;
+    };
+    set_count(material_table_size, static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES);
+    set_count(pawn_table_size, static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES);
+    set_count(quiescence_table_size,
+              static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES);
 
     material_table_bytes = size_t(material_table_size) * MATERIAL_ENTRY_BYTES;
     pawn_table_bytes = size_t(pawn_table_size) * PAWN_ENTRY_BYTES;

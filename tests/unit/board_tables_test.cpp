@@ -220,6 +220,9 @@ TEST_F(TablesTest, LaterConstructionsDoNotRebuild) {
     Position second;
     Position third;
     EXPECT_EQ(rand(), expected);
+    // Leave the generator where start-up leaves it, just after the key draws.
+    srand(0);
+    for (int i = 0; i < 3636; i++) rand();
 }
 
 }  // namespace

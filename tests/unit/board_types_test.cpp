@@ -40,6 +40,13 @@ TEST(BitScan, PopWalksASetInAscendingOrder) {
     EXPECT_EQ(b, 0u);
 }
 
+TEST(BitboardPrint, RankEightFirstFileAFirst) {
+    testing::internal::CaptureStdout();
+    bitboard_print(square_bit(A1) | square_bit(B1) | square_bit(H8) | square_bit(E4));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "00000001\n00000000\n00000000\n00000000\n00001000\n00000000\n00000000\n11000000\n");
+}
+
 TEST(MoveText, CoordinateNotation) {
     struct Case {
         Move move;
@@ -72,6 +79,8 @@ TEST(SquareText, NamesRoundTrip) {
     EXPECT_EQ(square_from_string("h8"), 63);
     EXPECT_EQ(square_from_string("e3"), 20);
     EXPECT_EQ(square_from_string("e3 and more"), 20);
+    EXPECT_LT(square_from_string("e"), 0);
+    EXPECT_LT(square_from_string(""), 0);
 }
 
 TEST(PieceText, LettersBothWays) {

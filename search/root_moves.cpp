@@ -1,0 +1,111 @@
+#include "search/root_moves.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "search/move_selector.h"
+#include "search/search_control.h"
+#include "search/search_thread.h"
+#include "search/clock.h"
+#include "search/tt.h"
+#include "uci/option_values.h"
+
+RootMoveList root_moves;
+
+namespace {
+
+int32_t elapsed_since_start() {
+    return static_cast<int32_t>(static_cast<uint32_t>(time_now_ms()) -
+                                static_cast<uint32_t>(search_control.start_time.load(std::memory_order_relaxed)));
+}
+
+void swap_entries(RootMove& a, RootMove& b) {
+    RootMove held;
+    std::memcpy(&held, &a, sizeof(RootMove));
+    std::memcpy(&a, &b, sizeof(RootMove));
+    std::memcpy(&b, &held, sizeof(RootMove));
+}
+
+}  // namespace
+
+void RootMoveList::init(SearchThread& thread, Move tt_move) {
+    // Every line is cleared, so nothing from an earlier position is ever shown.
+    std::memset(moves, 0, sizeof(moves));
+    MoveSelector selector(thread, tt_move, 0);
+    count = 0;
+    current = 0;
+    int ratio;
+    while (Move move = selector.next_move(thread, ratio)) {
+        RootMove& entry = moves[count++];
+        entry.move = move;
+        entry.score = 0;
+        entry.depth = 0;
+        entry.bound = BOUND_EXACT;
+        entry.time = 0;
+    }
+    ponder_move = 0;
+    best_move_change_time = 0;
+}
+
+RootMove* RootMoveList::next_to_search(int32_t alpha, int32_t beta, int32_t depth) {
+    if (count < 1) return nullptr;
+    const int32_t multipv = option_multipv;
+    for (int32_t i = 0; i < count; ++i) {
+        const RootMove& entry = moves[i];
+        int32_t threshold;
+        if (multipv == 1)
+            threshold = i == 0 ? alpha : moves[0].score;
+        else if (i < multipv)
+            threshold = std::min(alpha, moves[0].score - option_multipv_delta);
+        else
+            threshold = moves[multipv - 1].score;
+
+        bool needs_search = entry.depth < depth ||
+                            (entry.depth == depth && entry.bound == BOUND_LOWER && entry.score < beta) ||
+                            (entry.depth == depth && entry.bound == BOUND_UPPER && entry.score > threshold);
+        if (needs_search) {
+            current = i;
+            return &moves[i];
+        }
+    }
+    return nullptr;
+}
+
+RootMove* RootMoveList::update_current(int32_t score, int32_t bound, int32_t depth) {
+    int32_t c = current;
+    moves[c].score = score;
+    moves[c].depth = depth;
+    moves[c].bound = bound;
+
+    while (c > 0 && moves[c - 1].depth == moves[c].depth && moves[c].score > moves[c - 1].score &&
+           moves[c].bound != BOUND_UPPER) {
+        if (c == 1) best_move_change_time = elapsed_since_start();
+        swap_entries(moves[c - 1], moves[c]);
+        current = --c;
+    }
+    while (c < count - 1 && moves[c + 1].depth == moves[c].depth && moves[c].score < moves[c + 1].score &&
+           moves[c + 1].bound != BOUND_UPPER) {
+        if (c == 0) best_move_change_time = elapsed_since_start();
+        swap_entries(moves[c], moves[c + 1]);
+        current = ++c;
+    }
+
+    int32_t time = elapsed_since_start();
+    moves[c].time = time == 0 ? 1 : time;
+    if (c < option_multipv) print_multipv();
+    return &moves[c];
+}
+
+void RootMoveList::set_book_move(Move move, int32_t score, int32_t depth) {
+    for (int32_t i = 0; i < count; i = current + 1) {
+        current = i;
+        if (moves[i].move == move)
+            update_current(score, BOUND_EXACT, depth);
+        else
+            update_current(score - 1, BOUND_UPPER, depth);
+    }
+}
+
+bool RootMoveList::current_is_pv() const { return current < option_multipv; }
+
+int32_t RootMoveList::last_pv_score() const { return moves[option_multipv - 1].score; }

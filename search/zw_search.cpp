@@ -1,0 +1,234 @@
+// Zero-window search: is the position worth at least beta? Almost every node
+// is searched this way, so the pruning lives here: table cutoffs, razoring,
+// static null move, null move with verification, internal deepening, singular
+// and check extensions, futility and move-count pruning and late-move
+// reductions. Cheap tests come first.
+#include <algorithm>
+
+#include "eval/evaluate.h"
+#include "board/tables.h"
+#include "search/history.h"
+#include "search/move_selector.h"
+#include "search/search_control.h"
+#include "search/search_thread.h"
+#include "search/threads.h"
+#include "search/tt.h"
+
+namespace {
+
+constexpr int RAZOR_MARGIN_PER_PLY = 8;
+constexpr int RAZOR_MARGIN = 512;
+constexpr int RAZOR_MAX_DEPTH = 3;
+constexpr int STATIC_NULL_MARGIN_PER_PLY = 126;
+constexpr int NULL_MOVE_REDUCTION = 4;
+constexpr int NULL_MOVE_EXTRA_MARGIN = 210;
+constexpr int NULL_VERIFY_REDUCTION = 5;
+constexpr int SMALL_DEPTH_MARGIN = 300;
+constexpr int INTERNAL_DEEPENING_DEPTH = 7;
+constexpr int SINGULAR_DEPTH = 7;
+constexpr int SINGULAR_MARGIN = 64;
+constexpr int FUTILITY_MAX_DEPTH = 5;
+constexpr int MOVE_COUNT_MAX_DEPTH = 6;
+constexpr double MOVE_COUNT_RATIO = 19660.8;
+constexpr int TABLE_MATE_SCORE = 29850;
+constexpr int SEE_CHECK_LIMIT = -100;
+
+bool is_tactical(Move move) {
+    MoveType type = move_type(move);
+    return type == MOVE_CAPTURE || type > MOVE_CASTLE;
+}
+
+int futility_margin(int depth) {
+    if (depth == 1) return 100;
+    return depth % 2 == 0 ? 200 : 300;
+}
+
+}  // namespace
+
+int SearchThread::move_depth_by_check(Move move, bool keep_depth, int depth) {
+    if (keep_depth) return depth;
+    if (move_is_check(move) && move_see(move) >= SEE_CHECK_LIMIT) return depth;
+    return depth - 1;
+}
+
+int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move excluded) {
+    search_count_node();
+    const int alpha = beta - 1;
+    int best_score = alpha;
+    Move best_move = 0;
+
+    if (is_draw()) return 0;
+    search_raise_seldepth(ply);
+
+    uint64_t key = state->key;
+    if (excluded != 0) key ^= search_control.exclusion_key;
+
+    TranspositionEntry* bucket;
+    TranspositionData tt;
+    bool hit = transposition_table.probe(bucket, key, tt, ply);
+    Move tt_move = 0;
+    int tt_depth = 0, tt_bound = 0, tt_value = 0;
+    auto take_entry = [&](const TranspositionData& data) {
+        tt_move = data.move;
+        tt_depth = data.depth;
+        tt_bound = data.bound;
+        tt_value = data.value;
+        // A mate score is good for any depth.
+        if (tt_depth < depth) {
+            if (tt_value < -TABLE_MATE_SCORE && (tt_bound == BOUND_UPPER || tt_bound == BOUND_EXACT)) {
+                tt_bound = BOUND_UPPER;
+                tt_depth = depth;
+            } else if (tt_value > TABLE_MATE_SCORE && (tt_bound == BOUND_LOWER || tt_bound == BOUND_EXACT)) {
+                tt_bound = BOUND_LOWER;
+                tt_depth = depth;
+            }
+        }
+    };
+    if (hit) {
+        take_entry(tt);
+        if (tt_depth >= depth) {
+            if (tt_bound == BOUND_EXACT) return tt_value;
+            if (tt_bound == BOUND_LOWER && tt_value >= beta) return tt_value;
+            if (tt_bound == BOUND_UPPER && tt_value < beta) return tt_value;
+        }
+    }
+
+    if (depth <= 0) return qsearch(nullptr, alpha, beta, ply, 0);
+
+    const bool in_check = state->checkers != 0;
+    const int lower = in_check ? ply - MATE_SCORE : ply - (MATE_SCORE - 2);
+    if (lower >= beta) return lower;
+    if (MATE_SCORE - ply < beta) return MATE_SCORE - ply;
+
+    int eval;
+    if (in_check && depth > 3)
+        eval = -MATE_SCORE;
+    else if (!hit)
+        eval = evaluate(*this, *this);
+    else if (tt_bound == BOUND_EXACT)
+        eval = tt_value;
+    else if (tt_bound == BOUND_LOWER)
+        eval = std::max(evaluate(*this, *this), tt_value);
+    else
+        eval = std::min(evaluate(*this, *this), tt_value);
+
+    if (ply >= MAX_PLY - 1) return evaluate(*this, *this);
+
+    // Forward pruning.
+    const bool window_holds_no_mate = -MATE_BOUND <= beta && beta <= MATE_BOUND;
+    bool small_depth_test = depth <= RAZOR_MAX_DEPTH;
+    if (null_allowed && !in_check) {
+        const int us = side;
+        const bool big_enough = counts[us] - counts[make_piece(us, PAWN)] > 2;
+        if (depth <= RAZOR_MAX_DEPTH) {
+            const Bitboard seventh = us == WHITE ? rank_masks[6] : rank_masks[1];
+            if (tt_move == 0 && window_holds_no_mate && (bitboards[make_piece(us, PAWN)] & seventh) == 0) {
+                int limit = beta - RAZOR_MARGIN_PER_PLY * depth - RAZOR_MARGIN;
+                if (eval < limit) {
+                    int v = qsearch(nullptr, limit - 1, limit, ply, 0);
+                    if (v < limit) return v;
+                }
+            }
+            if (window_holds_no_mate && big_enough && eval >= beta + STATIC_NULL_MARGIN_PER_PLY * depth)
+                return eval - STATIC_NULL_MARGIN_PER_PLY * depth;
+        }
+        if (depth == 1) {
+            small_depth_test = true;
+        } else if (!window_holds_no_mate || !big_enough || (depth > 4 && eval < beta)) {
+            small_depth_test = depth <= RAZOR_MAX_DEPTH;
+        } else {
+            int null_depth = depth - NULL_MOVE_REDUCTION + depth / 16;
+            if (depth > 6 && eval - beta > NULL_MOVE_EXTRA_MARGIN) null_depth -= 1;
+            move_do(0);
+            int v = -search(1 - beta, false, ply + 1, null_depth, 0);
+            move_undo();
+            if (v >= beta && depth > NULL_VERIFY_REDUCTION) v = search(beta, true, ply, depth - NULL_VERIFY_REDUCTION, 0);
+            if (should_stop()) return 0;
+            if (v >= beta) {
+                transposition_table.store(bucket, key, depth, v, BOUND_LOWER, tt_move, ply);
+                return v;
+            }
+            small_depth_test = false;
+        }
+    }
+    if (small_depth_test && depth <= RAZOR_MAX_DEPTH && eval < beta - SMALL_DEPTH_MARGIN) {
+        int v = qsearch(nullptr, alpha, beta, ply, 0);
+        if (v < beta) return v;
+    }
+
+    // Internal deepening finds a first move when the table has none.
+    if (tt_move == 0 && depth > INTERNAL_DEEPENING_DEPTH && transposition_table.can_store(bucket, depth / 2)) {
+        int v = search(beta, false, ply, depth / 2, 0);
+        TranspositionData fresh;
+        if (v >= beta && transposition_table.probe(bucket, key, fresh, ply)) {
+            hit = true;
+            take_entry(fresh);
+        }
+    }
+
+    MoveSelector selector(*this, tt_move, ply);
+    if (in_check && selector.list.count == 0) return ply - MATE_SCORE;
+    const bool single_reply = in_check && selector.list.count == 1;
+
+    const int futility_value = depth <= FUTILITY_MAX_DEPTH ? eval + futility_margin(depth) : MATE_SCORE;
+    const double ratio_threshold = MOVE_COUNT_RATIO / (depth + (depth % 2));
+    const Move killer1 = killers[ply][0].load(std::memory_order_relaxed);
+    const Move killer2 = killers[ply][1].load(std::memory_order_relaxed);
+
+    Move searched[MOVE_LIST_CAPACITY];
+    int move_count = 0;
+    int failed_count = 0;
+    int ratio;
+    while (Move move = selector.next_move(*this, ratio)) {
+        if (move == excluded) continue;
+
+        int child_depth = single_reply ? depth : move_depth_by_check(move, false, depth);
+        ++move_count;
+
+        if (depth > SINGULAR_DEPTH && move == tt_move && excluded == 0 && child_depth == depth - 1 && hit &&
+            (tt_bound == BOUND_EXACT || tt_bound == BOUND_LOWER) && tt_depth >= depth - 3 &&
+            -MATE_BOUND <= tt_value && tt_value <= MATE_BOUND) {
+            int s = search(tt_value - SINGULAR_MARGIN, false, ply, depth / 2, move);
+            if (s < tt_value - SINGULAR_MARGIN) child_depth = depth;
+        }
+
+        int reduction = 0;
+        if (!in_check && child_depth == depth - 1 && !move_is_check_or_passer(move)) {
+            if (depth <= MOVE_COUNT_MAX_DEPTH && failed_count >= depth && ratio < ratio_threshold) continue;
+            const bool tactical = is_tactical(move);
+            if (depth <= FUTILITY_MAX_DEPTH && !tactical && futility_value < alpha) continue;
+            if (!(depth <= 2 || tactical || move == killer1 || move == killer2 || move_type(move) == MOVE_CASTLE))
+                reduction = reduction_table[1][std::min(depth, 63)][std::min(failed_count + 1, 63)];
+        }
+
+        move_do(move);
+        int v = beta;
+        if (reduction > 0) {
+            v = -search(1 - beta, true, ply + 1, child_depth - reduction, 0);
+            if (v >= beta && reduction > 1) v = -search(1 - beta, true, ply + 1, child_depth - reduction / 2, 0);
+        }
+        if (v >= beta) v = -search(1 - beta, true, ply + 1, child_depth, 0);
+        move_undo();
+
+        if (should_stop()) return 0;
+
+        if (v >= beta) {
+            best_score = v;
+            best_move = move;
+            break;
+        }
+        searched[failed_count++] = move;
+    }
+
+    if (excluded == 0 && move_count == 0) return 0;
+    if (should_stop()) return 0;
+    if (in_check && best_score > 0 && is_check_sequence(ply)) return 0;
+
+    if (best_score < beta) {
+        transposition_table.store(bucket, key, depth, best_score, BOUND_UPPER, tt_move, ply);
+        return best_score;
+    }
+    history_update(*this, best_move, searched, failed_count, ply, depth);
+    transposition_table.store(bucket, key, depth, best_score, BOUND_LOWER, best_move, ply);
+    return best_score;
+}
