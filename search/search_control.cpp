@@ -10,7 +10,7 @@
 #include "search/root_moves.h"
 #include "search/search_thread.h"
 #include "search/threads.h"
-#include "search/clock.h"
+#include "search/timeman.h"
 
 // Share of a second between two clock readings, and the share of the
 // remaining time that may pass between two readings near the deadline.
