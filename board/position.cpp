@@ -19,7 +19,8 @@ void Position::copy_from(const Position& other) {
     std::memcpy(board, other.board, sizeof board);
     side = other.side;
     ply = other.ply;
-    std::memcpy(states, other.states, sizeof states);
+    // States above the current one are dead: the next move rewrites them.
+    std::memcpy(states, other.states, sizeof(PositionState) * (other.ply + 1));
     state = &states[ply];
 }
 
