@@ -27,7 +27,7 @@ positions=(
   "fen 3r1rk1/p4ppp/2p1b3/8/2P1nP2/1P2B3/P3N1PP/R4RK1 w - - 0 19"
   "fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1"
   "fen 8/8/4k3/8/2P5/4K3/8/8 w - - 0 1"
-  "fen 8/5k2/8/3B4/8/2K5/4N3/8 w - - 0 1"
+  "fen 8/5k2/8/8/3B4/2K5/4N3/8 w - - 0 1"
   "fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"
   "fen 8/pp3k2/2p5/3p1p2/3P1P2/2P5/PP3K2/8 w - - 0 30"
   "fen 2r3k1/5pp1/p3p2p/1p1rP3/3R4/1P3P2/P4KPP/2R5 w - - 0 28"
@@ -41,25 +41,35 @@ positions=(
   "fen 3k4/8/3K4/3P4/8/8/8/8 w - - 0 1"
 )
 
-script=$(mktemp)
-trap 'rm -f "$script"' EXIT
-{
-  echo "setoption name Threads value 1"
-  for p in "${positions[@]}"; do
-    echo "ucinewgame"
-    echo "position $p"
-    echo "go depth $depth"
-    echo "isready"
-  done
-  echo "quit"
-} >"$script"
-
+# Each search is waited for before the next command, since "ucinewgame" and
+# "go" end a running search.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 start=$(date +%s%N)
-output=$( { /usr/bin/time -f "maxrss_kb %M" "$engine" <"$script"; } 2>&1 )
+coproc ENGINE { /usr/bin/time -f "maxrss_kb %M" "$engine" 2>&1; }
+send() { echo "$1" >&"${ENGINE[1]}"; }
+wait_for() {
+  local line
+  while IFS= read -r line <&"${ENGINE[0]}"; do
+    echo "$line" >>"$log"
+    [[ $line == "$1"* ]] && return 0
+  done
+  return 1
+}
+send "setoption name Threads value 1"
+for p in "${positions[@]}"; do
+  send "ucinewgame"
+  send "position $p"
+  send "go depth $depth"
+  wait_for "bestmove" || { echo "engine ended early" >&2; cat "$log" >&2; exit 1; }
+done
+send "quit"
+wait_for "maxrss_kb" || true
+wait "$ENGINE_PID" 2>/dev/null || true
 end=$(date +%s%N)
 
 # The status line just before each "bestmove" carries the search's figures.
-echo "$output" | awk -v wall_ns=$((end - start)) -v n=${#positions[@]} -v depth="$depth" '
+awk -v n=${#positions[@]} -v depth="$depth" '
   /^info depth / { for (i = 1; i < NF; ++i) { if ($i == "nodes") nodes = $(i + 1); if ($i == "time") t = $(i + 1) } }
   /^bestmove/ { total += nodes; ms += t; count++ }
   /^maxrss_kb/ { rss = $2 }
@@ -68,4 +78,4 @@ echo "$output" | awk -v wall_ns=$((end - start)) -v n=${#positions[@]} -v depth=
     printf "total nodes %d\n", total
     printf "search time %d ms  nodes per second %d\n", ms, (ms > 0 ? total * 1000 / ms : 0)
     printf "peak resident memory %.1f MB\n", rss / 1024
-  }'
+  }' "$log"

@@ -18,3 +18,15 @@ void err_line(const std::string& line) {
     std::cerr << line << '\n';
     std::cerr.flush();
 }
+
+void out_text(const std::string& text) {
+    std::lock_guard<std::mutex> guard(output_mutex);
+    std::cout << text;
+    std::cout.flush();
+}
+
+std::streambuf* out_redirect(std::streambuf* target) {
+    std::lock_guard<std::mutex> guard(output_mutex);
+    std::cout.flush();
+    return std::cout.rdbuf(target);
+}

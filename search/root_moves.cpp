@@ -6,7 +6,7 @@
 #include "search/move_selector.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
-#include "search/clock.h"
+#include "search/timeman.h"
 #include "search/tt.h"
 #include "uci/option_values.h"
 

@@ -10,7 +10,7 @@
 #include "search/root_moves.h"
 #include "search/search_thread.h"
 #include "search/threads.h"
-#include "search/clock.h"
+#include "search/timeman.h"
 
 // Share of a second between two clock readings, and the share of the
 // remaining time that may pass between two readings near the deadline.
@@ -47,14 +47,17 @@ void search_init() {
     uint64_t r3 = static_cast<uint64_t>(std::rand());
     search_control.exclusion_key = r1 | (r2 << 31) | (r3 << 62);
 
+    reduction_table_init();
+    history_clear();
+}
+
+void reduction_table_init() {
     for (int depth = 1; depth < 64; ++depth)
         for (int number = 1; number < 64; ++number) {
             double p = std::log(static_cast<double>(depth)) * std::log(static_cast<double>(number));
             reduction_table[0][depth][number] = static_cast<int32_t>(p * REDUCTION_PV_FACTOR);
             reduction_table[1][depth][number] = static_cast<int32_t>(p * REDUCTION_ZERO_WINDOW_FACTOR);
         }
-
-    history_clear();
 }
 
 void search_start(const Position& position, bool infinite, int32_t depth_limit, uint64_t node_limit) {

@@ -44,6 +44,7 @@ extern std::atomic<int32_t> seldepth;
 extern int32_t reduction_table[2][64][64];
 
 void search_init();
+void reduction_table_init();
 void search_start(const Position& position, bool infinite, int32_t depth_limit, uint64_t node_limit);
 void search_stop();
 void search_wait();

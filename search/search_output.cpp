@@ -10,7 +10,7 @@
 #include "board/output.h"
 #include "search/root_moves.h"
 #include "search/search_control.h"
-#include "search/clock.h"
+#include "search/timeman.h"
 #include "search/tt.h"
 #include "uci/option_values.h"
 

@@ -1,5 +1,5 @@
-// The front end's global objects: the engine-identity strings and the game
-// position every command works on.
+// The front end's global objects: the engine-identity strings, the game
+// position every command works on and the list of UCI options.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 extern const std::string engine_name;
 extern const std::string engine_author;
 extern const std::string engine_copyright_years;
-extern std::string engine_web_address;
+extern char engine_web_address[256];  // the "UCI_EngineAbout" value, terminator included
 extern const std::string engine_platform;
 
 extern Position root_position;

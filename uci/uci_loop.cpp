@@ -1,10 +1,26 @@
+// The command thread: it reads standard input line by line and dispatches on
+// the first word; it never searches, so "stop", "ponderhit" and "isready" are
+// answered while a search runs. Commands that would change what a running
+// search uses ("go", "ucinewgame", options with a change handler) first end
+// that search exactly as "stop" would.
 #include "uci/uci_loop.h"
 
 #include <iostream>
 #include <string>
 
 #include "board/output.h"
+#include "search/book.h"
+#include "search/move_selector.h"
+#include "search/root_moves.h"
+#include "search/search_control.h"
+#include "search/threads.h"
+#include "search/tt.h"
 #include "uci/engine_globals.h"
+#include "uci/epd_test.h"
+#include "uci/go_command.h"
+#include "uci/option_values.h"
+#include "uci/options.h"
+#include "uci/position_command.h"
 
 void print_banner() {
     out_line("info string " + engine_name + " " + engine_platform + " by " + engine_author);
@@ -14,21 +30,62 @@ void print_banner() {
 }
 
 void engine_init() {
+    init_output_lock();
+    threads_create();
+    init_selector_stages();
+    transposition_table.resize(option_hash);
     root_position.set_start();
+    search_init();
+    uci_options_init();
+    transposition_table.clear();
 }
 
-void engine_shutdown() {}
+void engine_new_game() {
+    engine_stop();
+    transposition_table.clear();
+}
+
+void engine_stop() {
+    search_stop();
+    print_bestmove();
+}
+
+void engine_quit() {
+    search_stop();
+    transposition_table.release();
+    threads_destroy();
+    book_close();
+}
 
 bool uci_command(std::istringstream& stream) {
     std::string word;
     stream >> word;
 
-    if (word == "isready") {
+    if (word == "stop") {
+        engine_stop();
+    } else if (word == "ponderhit") {
+        search_ponderhit();
+    } else if (word == "go") {
+        engine_stop();
+        uci_go(stream);
+    } else if (word == "position") {
+        uci_position(stream);
+    } else if (word == "setoption") {
+        uci_setoption(stream);
+    } else if (word == "ucinewgame") {
+        engine_new_game();
+    } else if (word == "isready") {
         out_line("readyok");
     } else if (word == "quit") {
         return false;
+    } else if (word == "uci") {
+        uci_identify();
     } else if (word == "print") {
         root_position.print();
+    } else if (word == "epdtest") {
+        epd_test(stream);
+    } else if (word == "evaltest") {
+        eval_test(stream);
     } else {
         err_line("Unknown uci command: " + word);
     }
@@ -43,5 +100,5 @@ void uci_loop() {
         std::istringstream stream(line);
         if (!uci_command(stream)) break;
     }
-    engine_shutdown();
+    engine_quit();
 }

@@ -7,4 +7,6 @@ void uci_loop();
 bool uci_command(std::istringstream& stream);
 void print_banner();
 void engine_init();
-void engine_shutdown();
+void engine_new_game();
+void engine_stop();
+void engine_quit();

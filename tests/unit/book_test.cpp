@@ -8,11 +8,17 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/position.h"
 #include "search/book.h"
+#include "search/move_selector.h"
+#include "search/root_moves.h"
+#include "search/search_thread.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -187,6 +193,68 @@ TEST_F(BookTest, RunOfZeroWeightsChoosesNothing) {
     open_book();
     EXPECT_EQ(book_choose(3), 0);
     EXPECT_EQ(book_choose(4), 0x0303);
+}
+
+// A whole probe: the position's key looked up in a one-entry book, the move
+// matched against the root moves of the position.
+TEST_F(BookTest, ProbePutsTheMatchingRootMoveFirst) {
+    init_selector_stages();
+    auto polyglot = [](int from, int to, int promotion) { return uint16_t(promotion << 12 | from << 6 | to); };
+    const char* castling = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1";
+    const char* castling_black = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R b KQkq - 0 1";
+    const char* promotion = "8/P7/8/8/8/8/8/k6K w - - 0 1";
+    struct Case {
+        const char* fen;
+        uint16_t book_move;
+        Move expected;  // 0: the probe finds nothing
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", polyglot(E2, E4, 0),
+         make_move(MOVE_QUIET, E2, E4)},
+        {castling, polyglot(E1, H1, 0), make_move(MOVE_CASTLE, E1, G1)},
+        {castling, polyglot(E1, A1, 0), make_move(MOVE_CASTLE, E1, C1)},
+        {castling_black, polyglot(E8, H8, 0), make_move(MOVE_CASTLE, E8, G8)},
+        {castling_black, polyglot(E8, A8, 0), make_move(MOVE_CASTLE, E8, C8)},
+        {castling, polyglot(E1, G1, 0), 0},  // the king's two-square move is not the book's castling
+        {promotion, polyglot(A7, A8, 1), make_move(MOVE_PROMOTE_KNIGHT, A7, A8)},
+        {promotion, polyglot(A7, A8, 3), make_move(MOVE_PROMOTE_ROOK, A7, A8)},
+        {promotion, polyglot(A7, A8, 4), make_move(MOVE_PROMOTE_QUEEN, A7, A8)},
+        {promotion, polyglot(A7, A8, 0), 0},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", polyglot(E2, E5, 0), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        SCOPED_TRACE(c.book_move);
+        auto thread = std::make_unique<SearchThread>();
+        thread->set_fen(c.fen);
+        write_file(encode({{thread->book_key(), c.book_move, 1, 0, 0}}));
+        open_book();
+        root_moves.init(*thread, 0);
+        ASSERT_GT(root_moves.size(), 1);
+        Move first = root_moves.at(0)->move;
+
+        ASSERT_EQ(book_probe(*thread), c.expected != 0);
+        if (c.expected == 0) {
+            EXPECT_EQ(root_moves.at(0)->move, first);
+            EXPECT_EQ(root_moves.at(0)->depth, 0);
+            continue;
+        }
+        EXPECT_EQ(root_moves.at(0)->move, c.expected);
+        EXPECT_EQ(root_moves.at(0)->score, 0);
+        EXPECT_EQ(root_moves.at(0)->bound, BOUND_EXACT);
+        for (int32_t i = 0; i < root_moves.size(); ++i) {
+            EXPECT_EQ(root_moves.at(i)->depth, 1);
+            if (i > 0) {
+                EXPECT_EQ(root_moves.at(i)->score, -1);
+                EXPECT_EQ(root_moves.at(i)->bound, BOUND_UPPER);
+            }
+        }
+    }
+    // A key the book does not hold: the book now keys the start position only.
+    auto thread = std::make_unique<SearchThread>();
+    thread->set_fen(castling);
+    root_moves.init(*thread, 0);
+    EXPECT_FALSE(book_probe(*thread));
 }
 
 TEST(BookMove, EngineMovesInPolyglotEncoding) {

@@ -135,6 +135,21 @@ const Case cases[] = {
     {"rook and pawn against rook, king on the queening square", Term::SCALE, "3k3r/8/3K4/3P4/8/8/8/R7 w - -", 1, 1},
     {"rook and pawn against rook, rook on the short side", Term::SCALE, "r2k4/8/3K4/3P4/8/8/8/R7 w - -", 16, 2},
     {"opposite-coloured bishops", Term::SCALE, "7k/8/3p4/3P2b1/4P3/3B4/8/K7 w - -", 8, 4},
+    // Further board rules.
+    {"king blockades the pawn on a square the bishop cannot reach", Term::SCALE, "1n6/1k6/8/1P6/8/8/8/2B1K3 w - -", 1, 0},
+    {"king in front of the pawn on the bishop's colour", Term::SCALE, "1n6/1k6/8/1P6/8/8/8/3BK3 w - -", 4, 0},
+    {"king in front of knight and pawn", Term::SCALE, "4k3/8/8/4b3/8/4P3/4N3/7K w - -", 1, 0},
+    {"king in front of knight and pawn on the seventh", Term::SCALE, "4k3/4P3/8/4b3/8/8/4N3/7K w - -", 4, 0},
+    // Black to move: the bishop checks the black king.
+    {"bishop sees the queening square past the pawn's king", Term::SCALE, "8/8/8/8/4B3/3k4/1p6/7K b - -", 0, 1},
+    {"bishop off the pawn's path", Term::SCALE, "8/8/8/7B/8/1k6/1p6/3K4 w - -", 0, 8},
+    // Black to move: the knight checks the black king.
+    {"knight that reaches only the queening corner", Term::SCALE, "8/8/8/8/8/pN6/8/k1K5 b - -", 0, 8},
+    {"opposite bishop covers the pawn's path", Term::SCALE, "3b4/8/2k5/8/1P6/2K5/8/3B4 b - -", 1, 0},
+    {"bishops of one colour", Term::SCALE, "4k3/8/8/3b4/3PB3/8/8/4K3 w - -", 4, 0},
+    {"rook and pawn against rook, king in front of the pawn", Term::SCALE, "8/2k5/8/2P5/8/2K5/8/R6r w - -", 1, 1},
+    {"rook and pawn on the seventh, own king far", Term::SCALE, "2R5/2P3k1/8/2r5/8/8/3K4/8 w - -", 1, 1},
+    {"rook and pawn on the seventh, own king near", Term::SCALE, "2R5/2P3k1/3K4/2r5/8/8/8/8 w - -", 16, 2},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.fen; }
@@ -200,5 +215,29 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedPositions, EvalExample, ::testing::ValuesIn(cases), case_name);
+
+}  // namespace
+
+namespace {
+
+TEST(EndgameSquares, NormalisedSoThePawnRunsUpTheQueenSide) {
+    // Black pawn on g2: files mirrored (g to b) and ranks mirrored.
+    auto pos = eval_test::from_fen("8/8/8/8/8/6k1/6p1/R3K3 w - -");
+    Square list[ENDGAME_SQUARE_LIST_SIZE];
+    collect_endgame_squares(*pos, list, BLACK);
+    const Square expected[] = {B7, B6, H8, D8, SQUARE_NONE};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i], expected[i]) << i;
+}
+
+TEST(EndgameSquares, ListHoldsEveryManOfAFullBoard) {
+    auto pos = eval_test::from_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    Square list[ENDGAME_SQUARE_LIST_SIZE];
+    collect_endgame_squares(*pos, list, WHITE);
+    EXPECT_EQ(list[0], A2);   // white pawns first
+    EXPECT_EQ(list[15], E1);  // the white king closes white's men
+    EXPECT_EQ(list[16], A7);  // then black's pawns
+    EXPECT_EQ(list[31], E8);
+    EXPECT_EQ(list[32], SQUARE_NONE);
+}
 
 }  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Time of a "position startpos moves ..." command of 300 plies followed by
+# "isready": every move read builds a scratch search thread and walks the
+# legal moves through the move selector. The command is sent many times in one
+# session; the session's start-up, measured alone, is subtracted. Prints
+# figures only; it passes or fails nothing.
+# Usage: bench/position_moves.sh [build directory, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+engine="$build/torvane"
+if [ ! -x "$engine" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j8 --target torvane >/dev/null
+fi
+
+plies=300
+repeats=50
+moves=""
+for _ in $(seq $((plies / 4))); do moves+=" g1f3 g8f6 f3g1 f6g8"; done
+
+session_us() {
+  local start end
+  start=$(date +%s%N)
+  "$engine" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+
+startup=$(printf 'isready\n' | session_us)
+full=$( (for _ in $(seq $repeats); do echo "position startpos moves$moves"; done; echo isready) | session_us)
+per_command=$(((full - startup) / repeats))
+echo "start-up and isready: ${startup} us"
+echo "position with ${plies} plies and isready: ${per_command} us ($((per_command * 1000 / plies)) ns per move)"

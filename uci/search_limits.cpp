@@ -1,0 +1,3 @@
+#include "uci/search_limits.h"
+
+SearchLimits search_limits{};
