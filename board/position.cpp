@@ -19,8 +19,7 @@ void Position::copy_from(const Position& other) {
     std::memcpy(board, other.board, sizeof board);
     side = other.side;
     ply = other.ply;
-    // States above the current one are dead: the next move rewrites them.
-    std::memcpy(states, other.states, sizeof(PositionState) * (other.ply + 1));
+    std::memcpy(states, other.states, sizeof states);
     state = &states[ply];
 }
 
