@@ -10,6 +10,7 @@
 #include "search/move_selector.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
+#include "search/split_point.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -19,6 +20,7 @@ constexpr int INTERNAL_DEEPENING_DEPTH = 3;
 constexpr int SINGULAR_DEPTH = 5;
 constexpr int SINGULAR_MARGIN = 64;
 constexpr int SEE_REPLY_LIMIT = -100;
+constexpr int SPLIT_MIN_DEPTH = 4;
 
 bool is_tactical(Move move) {
     MoveType type = move_type(move);
@@ -137,6 +139,12 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
             best_move = move;
             alpha = v;
         }
+
+        if (split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && index == 0 &&
+            !single_reply && alpha < beta && -MATE_BOUND <= beta && beta <= MATE_BOUND &&
+            threads_split(false, alpha, beta, ply, depth, in_check, reply, best_move, move_count, v, 0, pv,
+                          searched, selector, *this))
+            break;
     }
 
     if (move_count == 0) return 0;

@@ -11,6 +11,7 @@
 #include "search/move_selector.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
+#include "search/split_point.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -32,6 +33,7 @@ constexpr int MOVE_COUNT_MAX_DEPTH = 6;
 constexpr double MOVE_COUNT_RATIO = 19660.8;
 constexpr int TABLE_MATE_SCORE = 29850;
 constexpr int SEE_CHECK_LIMIT = -100;
+constexpr int SPLIT_MIN_DEPTH = 4;
 
 bool is_tactical(Move move) {
     MoveType type = move_type(move);
@@ -218,6 +220,14 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
             break;
         }
         searched[failed_count++] = move;
+
+        // A search that excludes a move never shares its node: the split
+        // loops know nothing of the excluded move.
+        if (split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && index == 0 &&
+            !single_reply && excluded == 0 && window_holds_no_mate &&
+            threads_split(true, best_score, beta, ply, depth, in_check, 0, best_move, move_count, failed_count,
+                          futility_value, nullptr, searched, selector, *this))
+            break;
     }
 
     if (excluded == 0 && move_count == 0) return 0;
