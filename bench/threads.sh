@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Time to a fixed depth with 1, 2, 4 and 8 search threads over a set of
+# middlegame positions, each searched after "ucinewgame", with the nodes per
+# second of each run and the speed-up over one thread. A figure to read, not
+# a test: other work on the machine moves these numbers.
+#   bench/threads.sh [engine] [depth] [thread counts...]
+set -euo pipefail
+engine=${1:-build/torvane}
+depth=${2:-13}
+shift $(($# > 2 ? 2 : $#))
+counts=("$@")
+[ ${#counts[@]} -eq 0 ] && counts=(1 2 4 8)
+
+positions=(
+  "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
+  "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2PP1N2/PP3PPP/RNBQ1RK1 w - - 0 7"
+  "rnbqkb1r/pp3ppp/4pn2/2pp4/2PP4/2N2N2/PP2PPPP/R1BQKB1R w KQkq - 0 5"
+  "r2qkb1r/pp2pppp/2n2n2/3p1b2/3P4/2N1PN2/PP3PPP/R1BQKB1R w KQkq - 3 7"
+  "r1bqk2r/pp1nbppp/2p1pn2/3p4/2PP4/2N1PN2/PPQ2PPP/R1B1KB1R w KQkq - 2 7"
+  "rnbq1rk1/ppp1bppp/4pn2/3p4/2PP4/5NP1/PP2PPBP/RNBQ1RK1 b - - 4 6"
+  "r1b2rk1/2q1bppp/p2p1n2/np2p3/3PP3/2P2N1P/PPB2PP1/RNBQR1K1 w - - 1 12"
+  "r2q1rk1/1b2bppp/p2ppn2/1p6/3NP3/1BN1B3/PPP2PPP/R2Q1RK1 w - - 0 12"
+  "2rq1rk1/pp1bppbp/3p1np1/4n3/3NP3/1BN1BP2/PPPQ2PP/2KR3R w - - 7 12"
+  "r4rk1/1ppqbppp/p1np1n2/4p3/2B1P1b1/2NP1N2/PPP1QPPP/R1B2RK1 w - - 6 9"
+  "2r2rk1/1bqnbppp/p2ppn2/1p6/3NPP2/P1N1B3/1PP1B1PP/R2Q1R1K w - - 4 14"
+  "r3r1k1/pp3pbp/1qp1b1p1/2n5/2P1P3/2N1BP2/PP1Q2PP/2R2RK1 b - - 2 17"
+  "r2qr1k1/1p1nbppp/p2pbn2/4p3/4P3/1NN1BP2/PPPQB1PP/2KR3R w - - 5 12"
+  "r1bqr1k1/pp1n1pbp/2pp1np1/4p3/2PPP3/2N1BP2/PP1QN1PP/R3KB1R w KQ - 1 9"
+  "rn1q1rk1/pbp1bppp/1p2pn2/3p4/2PP4/5NP1/PP2PPBP/RNBQ1RK1 w - - 2 8"
+  "r2q1rk1/pp1nbppp/2p1pn2/3p1b2/2PP4/1QN1PN2/PP1B1PPP/R3KB1R w KQ - 4 9"
+  "3r1rk1/p1q2ppp/1pn1pn2/2bp4/2P5/1P1BPN2/PB1N1PPP/R2Q1RK1 w - - 3 13"
+  "r1bq1rk1/4bppp/p1np1n2/1pp1p3/4P3/2PP1N2/PPBN1PPP/R1BQR1K1 w - - 0 10"
+  "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"
+  "2kr3r/pp1q1ppp/2n1pn2/3p4/3P4/2PBPN2/PP3PPP/R2Q1RK1 w - - 0 12"
+)
+
+# One engine per thread count; each search is waited for before the next
+# command, since "ucinewgame" and "go" end a running search. Prints the total
+# search time and nodes that the status line before each "bestmove" reports.
+run() {
+  local threads=$1 log
+  log=$(mktemp)
+  coproc ENGINE { "$engine"; }
+  send() { echo "$1" >&"${ENGINE[1]}"; }
+  wait_for() {
+    local line
+    while IFS= read -r line <&"${ENGINE[0]}"; do
+      echo "$line" >>"$log"
+      [[ $line == "$1"* ]] && return 0
+    done
+    return 1
+  }
+  send "setoption name Threads value $threads"
+  for p in "${positions[@]}"; do
+    send "ucinewgame"
+    send "position fen $p"
+    send "go depth $depth"
+    wait_for "bestmove" || { echo "engine ended early" >&2; cat "$log" >&2; exit 1; }
+  done
+  send "quit"
+  wait "$ENGINE_PID" 2>/dev/null || true
+  awk '
+    /^info depth / { for (i = 1; i < NF; ++i) { if ($i == "nodes") nodes = $(i + 1); if ($i == "time") t = $(i + 1) } }
+    /^bestmove/ { total += nodes; ms += t }
+    END { printf "%d %d\n", ms, total }' "$log"
+  rm -f "$log"
+}
+
+echo "positions ${#positions[@]}  depth $depth"
+printf "%8s %10s %14s %12s %9s\n" threads "time ms" nodes "nodes/s" speed-up
+base=0
+for threads in "${counts[@]}"; do
+  read -r ms nodes < <(run "$threads")
+  [ "$base" -eq 0 ] && base=$ms
+  awk -v t="$threads" -v ms="$ms" -v n="$nodes" -v b="$base" 'BEGIN {
+    printf "%8d %10d %14d %12d %8.2fx\n", t, ms, n, (ms > 0 ? n * 1000 / ms : 0), (ms > 0 ? b / ms : 0) }'
+done
