@@ -27,6 +27,11 @@ bool is_tactical(Move move) {
     return type == MOVE_CAPTURE || type > MOVE_CASTLE;
 }
 
+bool is_killer(const SearchThread& thread, int ply, Move move) {
+    return move == thread.killers[ply][0].load(std::memory_order_relaxed) ||
+           move == thread.killers[ply][1].load(std::memory_order_relaxed);
+}
+
 }  // namespace
 
 int SearchThread::move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth) {
@@ -88,8 +93,6 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     MoveSelector selector(*this, tt_move, ply);
     if (in_check && selector.list.count == 0) return ply - MATE_SCORE;
     const bool single_reply = in_check && selector.list.count == 1;
-    const Move killer1 = killers[ply][0].load(std::memory_order_relaxed);
-    const Move killer2 = killers[ply][1].load(std::memory_order_relaxed);
 
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
@@ -116,7 +119,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
         } else {
             int reduction = 0;
             if (!in_check && child_depth < depth && depth > 2 && !is_tactical(move) &&
-                !move_is_check_or_passer(move) && move != killer1 && move != killer2 &&
+                !move_is_check_or_passer(move) && !is_killer(*this, ply, move) &&
                 move_type(move) != MOVE_CASTLE)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];
             v = alpha + 1;

@@ -40,6 +40,11 @@ bool is_tactical(Move move) {
     return type == MOVE_CAPTURE || type > MOVE_CASTLE;
 }
 
+bool is_killer(const SearchThread& thread, int ply, Move move) {
+    return move == thread.killers[ply][0].load(std::memory_order_relaxed) ||
+           move == thread.killers[ply][1].load(std::memory_order_relaxed);
+}
+
 int futility_margin(int depth) {
     if (depth == 1) return 100;
     return depth % 2 == 0 ? 200 : 300;
@@ -174,8 +179,6 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
 
     const int futility_value = depth <= FUTILITY_MAX_DEPTH ? eval + futility_margin(depth) : MATE_SCORE;
     const double ratio_threshold = MOVE_COUNT_RATIO / (depth + (depth % 2));
-    const Move killer1 = killers[ply][0].load(std::memory_order_relaxed);
-    const Move killer2 = killers[ply][1].load(std::memory_order_relaxed);
 
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
@@ -199,7 +202,8 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
             if (depth <= MOVE_COUNT_MAX_DEPTH && failed_count >= depth && ratio < ratio_threshold) continue;
             const bool tactical = is_tactical(move);
             if (depth <= FUTILITY_MAX_DEPTH && !tactical && futility_value < alpha) continue;
-            if (!(depth <= 2 || tactical || move == killer1 || move == killer2 || move_type(move) == MOVE_CASTLE))
+            // The killers are read now: a singular search at this ply may just have changed them.
+            if (!(depth <= 2 || tactical || is_killer(*this, ply, move) || move_type(move) == MOVE_CASTLE))
                 reduction = reduction_table[1][std::min(depth, 63)][std::min(failed_count + 1, 63)];
         }
 
