@@ -36,6 +36,12 @@ const RoundCase ROUND_CASES[] = {
     // A new "go" ends the running search as "stop" would, then starts its own.
     {"GoOverInfinite", {"position startpos", "go infinite", "go depth 1"}, 100, 2},
     {"NewGameOverInfinite", {"position startpos", "go infinite", "ucinewgame"}, 100, 1},
+    // Options without a change handler may be set while the search reads them.
+    {"OptionsDuringInfinite",
+     {"position startpos", "go infinite", "setoption name MultiPV value 3", "setoption name MultiPV delta value 50",
+      "setoption name Ponder value false", "setoption name MultiPV value 1", "setoption name Ponder value true",
+      "stop"},
+     100, 1},
     // A failing "go" starts nothing.
     {"WrongGoWord", {"position startpos", "go searchmoves e2e4"}, 50, 0},
 };
