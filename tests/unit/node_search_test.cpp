@@ -11,6 +11,7 @@
 #include "search/history.h"
 #include "search/move_selector.h"
 #include "search/quiescence_table.h"
+#include "search/root_moves.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
 #include "search/tt.h"
@@ -229,3 +230,40 @@ TEST_F(NodeSearchTest, CheckExtensionNeedsASafeCheck) {
 }
 
 }  // namespace
+
+// A root found in the table with a move and an exact bound continues the
+// previous search: same generation, same history. Any other root starts a new
+// generation with a fresh history.
+TEST_F(NodeSearchTest, IterativeDeepeningContinuesOnlyFromAnExactRoot) {
+    struct Case {
+        int bound;
+        bool continues;
+    };
+    const Case cases[] = {{BOUND_EXACT, true}, {BOUND_LOWER, false}, {BOUND_UPPER, false}};
+    for (const Case& c : cases) {
+        set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        transposition_table.clear();
+        transposition_table.new_search();
+        const int generation = transposition_table.generation.load();
+        TranspositionEntry* bucket;
+        TranspositionData data;
+        transposition_table.probe(bucket, thread->state->key, data, 0);
+        transposition_table.store(bucket, thread->state->key, 3, 35, static_cast<Bound>(c.bound),
+                                  make_move(MOVE_QUIET, E2, E4), 0);
+        history_table.score[WHITE_KING][H8][H7] = 77;  // a cell no search from here touches
+
+        search_control.infinite = 0;
+        search_control.node_limit = 0;
+        search_control.depth_limit = 3;
+        search_control.ponder = 0;
+        search_output_reset();
+        testing::internal::CaptureStdout();
+        thread->iterative_deepening();
+        const std::string out = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(transposition_table.generation.load() == generation, c.continues) << c.bound;
+        EXPECT_EQ(history_table.score[WHITE_KING][H8][H7] == 77, c.continues) << c.bound;
+        EXPECT_NE(out.find("info depth 3 "), std::string::npos) << out;
+        EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
+    }
+}
