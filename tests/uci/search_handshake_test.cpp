@@ -36,12 +36,6 @@ const RoundCase ROUND_CASES[] = {
     // A new "go" ends the running search as "stop" would, then starts its own.
     {"GoOverInfinite", {"position startpos", "go infinite", "go depth 1"}, 100, 2},
     {"NewGameOverInfinite", {"position startpos", "go infinite", "ucinewgame"}, 100, 1},
-    // Options without a change handler may be set while the search reads them.
-    {"OptionsDuringInfinite",
-     {"position startpos", "go infinite", "setoption name MultiPV value 3", "setoption name MultiPV delta value 50",
-      "setoption name Ponder value false", "setoption name MultiPV value 1", "setoption name Ponder value true",
-      "stop"},
-     100, 1},
     // A failing "go" starts nothing.
     {"WrongGoWord", {"position startpos", "go searchmoves e2e4"}, 50, 0},
 };
@@ -114,6 +108,26 @@ TEST(SearchHandshake, InfiniteAnswersOnlyOnStop) {
     ASSERT_EQ(count_prefix(lines, "bestmove"), 1);
     engine.send("stop");
     EXPECT_EQ(count_prefix(engine.sync(), "bestmove"), 0);
+    EXPECT_EQ(engine.quit(), 0);
+}
+
+// Options without a change handler may be set while the search reads them.
+TEST(SearchHandshake, OptionsChangeDuringASearch) {
+    Engine engine;
+    engine.send("position startpos");
+    engine.send("go infinite");
+    for (int i = 0; i < 6; ++i) {
+        // Give the search time to run between the changes.
+        EXPECT_FALSE(engine.process.wait_for("bestmove", 100).has_value());
+        engine.send(std::string("setoption name MultiPV value ") + (i % 2 ? "1" : "3"));
+        engine.send("setoption name MultiPV delta value " + std::to_string(50 + i));
+        engine.send(std::string("setoption name Ponder value ") + (i % 2 ? "true" : "false"));
+    }
+    engine.send("stop");
+    std::vector<std::string> lines = engine.sync();
+    EXPECT_EQ(count_prefix(lines, "bestmove"), 1);
+    for (const auto& line : lines)
+        if (starts_with(line, "info multipv ")) EXPECT_LE(std::stoi(line.substr(13)), 3) << line;
     EXPECT_EQ(engine.quit(), 0);
 }
 
