@@ -97,7 +97,8 @@ uint16_t book_pick(int32_t first, uint64_t key) {
         total += entry.weight;
         // Each entry replaces the choice with probability weight / total so
         // far, so the run's entries end chosen in proportion to their weights.
-        if (entry.weight > total * RAND_SCALE * r) chosen = entry.move;
+        // The comparison is made in single precision.
+        if (static_cast<float>(entry.weight) > static_cast<float>(total * RAND_SCALE * r)) chosen = entry.move;
     }
     return chosen;
 }

@@ -29,6 +29,12 @@ void empty(MoveList& list) {
 
 bool in_check(const SearchThread& thread) { return thread.state->checkers != 0; }
 
+bool list_holds(const MoveList& list, Move m) {
+    for (int i = 0; i < list.count; ++i)
+        if (list.moves[i] == m) return true;
+    return false;
+}
+
 [[noreturn]] void fatal(const std::string& line) {
     err_line(line);
     std::exit(1);
@@ -113,7 +119,12 @@ Move MoveSelector::next_move(const SearchThread& thread, int& ratio) {
         case STAGE_TT_MOVE:
             if (tt_move == 0) break;
             // Legality is defined only on pseudo-legal moves, so both are asked.
-            if (!thread.move_is_pseudo_legal(tt_move) || !thread.move_is_legal(tt_move)) fatal("Wrong ttMove!");
+            // In check the legality test also assumes the move answers the check
+            // (as every generated evasion does), so the move must be one of the
+            // evasions the constructor generated.
+            if (!thread.move_is_pseudo_legal(tt_move) || (in_check(thread) && !list_holds(list, tt_move)) ||
+                !thread.move_is_legal(tt_move))
+                fatal("Wrong ttMove!");
             ++stage_index;
             return tt_move;
 

@@ -10,6 +10,7 @@
 #include "search/move_selector.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
+#include "search/split_point.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -19,10 +20,16 @@ constexpr int INTERNAL_DEEPENING_DEPTH = 3;
 constexpr int SINGULAR_DEPTH = 5;
 constexpr int SINGULAR_MARGIN = 64;
 constexpr int SEE_REPLY_LIMIT = -100;
+constexpr int SPLIT_MIN_DEPTH = 4;
 
 bool is_tactical(Move move) {
     MoveType type = move_type(move);
     return type == MOVE_CAPTURE || type > MOVE_CASTLE;
+}
+
+bool is_killer(const SearchThread& thread, int ply, Move move) {
+    return move == thread.killers[ply][0].load(std::memory_order_relaxed) ||
+           move == thread.killers[ply][1].load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -86,8 +93,6 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     MoveSelector selector(*this, tt_move, ply);
     if (in_check && selector.list.count == 0) return ply - MATE_SCORE;
     const bool single_reply = in_check && selector.list.count == 1;
-    const Move killer1 = killers[ply][0].load(std::memory_order_relaxed);
-    const Move killer2 = killers[ply][1].load(std::memory_order_relaxed);
 
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
@@ -114,7 +119,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
         } else {
             int reduction = 0;
             if (!in_check && child_depth < depth && depth > 2 && !is_tactical(move) &&
-                !move_is_check_or_passer(move) && move != killer1 && move != killer2 &&
+                !move_is_check_or_passer(move) && !is_killer(*this, ply, move) &&
                 move_type(move) != MOVE_CASTLE)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];
             v = alpha + 1;
@@ -137,6 +142,12 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
             best_move = move;
             alpha = v;
         }
+
+        if (split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && index == 0 &&
+            !single_reply && alpha < beta && -MATE_BOUND <= beta && beta <= MATE_BOUND &&
+            threads_split(false, alpha, beta, ply, depth, in_check, reply, best_move, move_count, v, 0, pv,
+                          searched, selector, *this))
+            break;
     }
 
     if (move_count == 0) return 0;

@@ -50,8 +50,7 @@ void SearchThread::iterative_deepening() {
         return;
     }
 
-    // Helpers join only at split points, and none are made yet.
-    split_allowed.store(0, std::memory_order_relaxed);
+    split_allowed.store(thread_count > 1 ? 1 : 0, std::memory_order_relaxed);
 
     const int last = search_control.depth_limit != 0 ? search_control.depth_limit : DEFAULT_DEPTH_LIMIT;
     search_control.nodes.store(0, std::memory_order_relaxed);

@@ -14,6 +14,7 @@
 struct MaterialEntry;
 struct PawnEntry;
 struct QuiescenceEntry;
+struct SplitPoint;
 
 constexpr int MAX_PLY = 150;
 
@@ -68,4 +69,7 @@ public:
     int move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth);
     int move_depth_by_check(Move move, bool keep_depth, int depth);
     bool should_stop();
+    // The move loops of a shared node (search/split_point.cpp).
+    void search_split(SplitPoint& sp);
+    void search_split_pv(SplitPoint& sp);
 };

@@ -10,6 +10,7 @@
 #include "search/root_moves.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
+#include "search/split_point.h"
 #include "uci/option_values.h"
 
 #ifdef TORVANE_SANITIZED
@@ -80,8 +81,7 @@ void threads_create() {
         }
         thread->done.wait();
     }
-    // Helpers join only at split points, and none are made yet.
-    split_allowed.store(0, std::memory_order_relaxed);
+    split_allowed.store(1, std::memory_order_relaxed);
 }
 
 void threads_destroy() {
@@ -142,8 +142,9 @@ void* thread_main_loop(void* argument) {
             thread->iterative_deepening();
             thread->thread_state.store(THREAD_IDLE, std::memory_order_relaxed);
             master_finished();
+        } else if (state == THREAD_HELP) {
+            split_point_help(*thread);
         }
-        // THREAD_HELP: a helper's share of a split point; THREAD_IDLE: nothing.
         thread->done.raise();
         thread->go.wait();
         thread->done.lower();

@@ -31,6 +31,7 @@ bool TranspositionTable::probe(TranspositionEntry*& bucket_out, uint64_t key, Tr
         out = tt_unpack(data);
         const int current = generation.load(std::memory_order_relaxed);
         if (tt_generation(data) < current) {
+            mark_written();
             e->write(key, tt_with_generation(data, current));
             free.fetch_sub(1, std::memory_order_relaxed);
         }
@@ -67,6 +68,7 @@ void TranspositionTable::store(TranspositionEntry* bucket, uint64_t key, int dep
         }
     }
     if (chosen == nullptr) return;
+    mark_written();
     if (tt_depth(chosen_data) == 0 || tt_generation(chosen_data) < current)
         free.fetch_sub(1, std::memory_order_relaxed);
     chosen->write(key, tt_pack(move, depth, bound, current, value_to_table(value, ply)));
@@ -107,7 +109,11 @@ void TranspositionTable::new_search() {
 }
 
 void TranspositionTable::clear() {
-    if (entries != nullptr) std::memset(static_cast<void*>(entries), 0, (size_t(size) + TT_EXTRA_ENTRIES) * sizeof(TranspositionEntry));
+    // A table nothing has written to is still all zeros: zeroing it again would
+    // only fault in every page of a freshly allocated block.
+    if (entries != nullptr && written.load(std::memory_order_relaxed))
+        std::memset(static_cast<void*>(entries), 0, (size_t(size) + TT_EXTRA_ENTRIES) * sizeof(TranspositionEntry));
+    written.store(false, std::memory_order_relaxed);
     generation.store(0, std::memory_order_relaxed);
     free.store(size + TT_EXTRA_ENTRIES, std::memory_order_relaxed);
 }
@@ -130,6 +136,7 @@ void TranspositionTable::resize(int megabytes) {
     }
     entries = static_cast<TranspositionEntry*>(block);
     size = int32_t(count) - TT_EXTRA_ENTRIES;
+    written.store(false, std::memory_order_relaxed);
     generation.store(0, std::memory_order_relaxed);
     free.store(size + TT_EXTRA_ENTRIES, std::memory_order_relaxed);
 }

@@ -74,6 +74,9 @@ struct TranspositionTable {
     std::atomic<int32_t> free{0};      // entries not yet written this generation (an estimate)
     std::atomic<int32_t> generation{0};
     TranspositionEntry* entries = nullptr;  // size + 4 entries
+    // Set once anything may have been written since the table was allocated or
+    // last cleared; lets clear skip zeroing a table that is still all zeros.
+    std::atomic<bool> written{false};
 
     TranspositionTable() = default;
     TranspositionTable(const TranspositionTable&) = delete;
@@ -90,6 +93,10 @@ struct TranspositionTable {
     void clear();
     int hashfull() const;
     void resize(int megabytes);
+    // Read-then-set, so the many stores of a search do not keep writing a shared line.
+    void mark_written() {
+        if (!written.load(std::memory_order_relaxed)) written.store(true, std::memory_order_relaxed);
+    }
     void release();
 };
 

@@ -11,6 +11,7 @@
 #include "search/move_selector.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
+#include "search/split_point.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -32,10 +33,16 @@ constexpr int MOVE_COUNT_MAX_DEPTH = 6;
 constexpr double MOVE_COUNT_RATIO = 19660.8;
 constexpr int TABLE_MATE_SCORE = 29850;
 constexpr int SEE_CHECK_LIMIT = -100;
+constexpr int SPLIT_MIN_DEPTH = 4;
 
 bool is_tactical(Move move) {
     MoveType type = move_type(move);
     return type == MOVE_CAPTURE || type > MOVE_CASTLE;
+}
+
+bool is_killer(const SearchThread& thread, int ply, Move move) {
+    return move == thread.killers[ply][0].load(std::memory_order_relaxed) ||
+           move == thread.killers[ply][1].load(std::memory_order_relaxed);
 }
 
 int futility_margin(int depth) {
@@ -172,8 +179,6 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
 
     const int futility_value = depth <= FUTILITY_MAX_DEPTH ? eval + futility_margin(depth) : MATE_SCORE;
     const double ratio_threshold = MOVE_COUNT_RATIO / (depth + (depth % 2));
-    const Move killer1 = killers[ply][0].load(std::memory_order_relaxed);
-    const Move killer2 = killers[ply][1].load(std::memory_order_relaxed);
 
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
@@ -197,7 +202,8 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
             if (depth <= MOVE_COUNT_MAX_DEPTH && failed_count >= depth && ratio < ratio_threshold) continue;
             const bool tactical = is_tactical(move);
             if (depth <= FUTILITY_MAX_DEPTH && !tactical && futility_value < alpha) continue;
-            if (!(depth <= 2 || tactical || move == killer1 || move == killer2 || move_type(move) == MOVE_CASTLE))
+            // The killers are read now: a singular search at this ply may just have changed them.
+            if (!(depth <= 2 || tactical || is_killer(*this, ply, move) || move_type(move) == MOVE_CASTLE))
                 reduction = reduction_table[1][std::min(depth, 63)][std::min(failed_count + 1, 63)];
         }
 
@@ -218,6 +224,14 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
             break;
         }
         searched[failed_count++] = move;
+
+        // A search that excludes a move never shares its node: the split
+        // loops know nothing of the excluded move.
+        if (split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && index == 0 &&
+            !single_reply && excluded == 0 && window_holds_no_mate &&
+            threads_split(true, best_score, beta, ply, depth, in_check, 0, best_move, move_count, failed_count,
+                          futility_value, nullptr, searched, selector, *this))
+            break;
     }
 
     if (excluded == 0 && move_count == 0) return 0;

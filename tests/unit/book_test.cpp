@@ -186,6 +186,14 @@ TEST_F(BookTest, WeightedChoiceFollowsWeightsAndNeverTakesWeightZero) {
 
     // Two choices within the same second agree: each seeds with the second.
     EXPECT_EQ(book_choose(5), book_choose(5));
+
+    // The draw is compared in single precision: the first draw after this seed
+    // is 2147483636, so weight x draw / 2^31 rounds up to the weight itself and
+    // even a lone entry is passed over.
+    std::srand(22100322);
+    EXPECT_EQ(book_pick(0, 1), 0);
+    std::srand(1);
+    EXPECT_EQ(book_pick(0, 1), 0x0101);
 }
 
 TEST_F(BookTest, RunOfZeroWeightsChoosesNothing) {

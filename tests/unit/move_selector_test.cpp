@@ -269,6 +269,10 @@ TEST_F(MoveSelectorTest, TableMoveComesFirstInEverySequence) {
         {ORDER_FEN, "c3d5", true, 0},   // a losing capture
         {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", "d2d4", false, 3},
         {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", "f1f2", true, 0},
+        // In check: the table move must be one of the evasions.
+        {"4k3/8/8/8/8/3n4/8/R2RK3 w - - 0 1", "d1d3", false, 0},
+        {"4k3/8/8/8/8/3n4/8/R2RK3 w - - 0 1", "d1d3", true, 0},
+        {"4k3/8/8/8/8/3n4/8/R2RK3 w - - 0 1", "e1e2", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tt);
@@ -350,16 +354,24 @@ TEST_F(MoveSelectorDeathTest, BadTableMoveIsFatal) {
         {"4r1k1/8/8/8/4N3/8/8/4K3 w - - 0 1", make_move(MOVE_QUIET, E4, C5)},  // pinned knight: not legal
         {"4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1", make_move(MOVE_QUIET, E2, E4)},  // blocked: not pseudo-legal
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", make_move(MOVE_CAPTURE, E1, E2)},    // nothing to capture
+        // In check by a knight or a pawn the legality test alone would let a
+        // move through that leaves the king attacked (a table key collision).
+        {"4k3/8/8/8/8/3n4/8/R3K3 w - - 0 1", make_move(MOVE_QUIET, A1, A2)},   // knight check ignored
+        {"4k3/8/8/8/8/8/3p4/R3K3 w - - 0 1", make_move(MOVE_QUIET, A1, A5)},   // pawn check ignored
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
         thread->set_fen(c.fen);
-        EXPECT_EXIT(
-            {
-                MoveSelector selector(*thread, c.tt, 0);
-                int ratio;
-                selector.next_move(*thread, ratio);
-            },
-            ::testing::ExitedWithCode(1), "Wrong ttMove!");
+        for (bool quiescence : {false, true}) {
+            EXPECT_EXIT(
+                {
+                    MoveSelector selector = quiescence ? MoveSelector(*thread, c.tt, 0, QuiescenceSelector{})
+                                                       : MoveSelector(*thread, c.tt, 0);
+                    int ratio;
+                    selector.next_move(*thread, ratio);
+                },
+                ::testing::ExitedWithCode(1), "Wrong ttMove!");
+        }
     }
 }
 

@@ -159,6 +159,7 @@ TEST_F(TtTest, ReplacementRule) {
                 if (!s.filled || s.old_generation != (pass == 0)) continue;
                 const uint64_t key = s.same_key ? new_key : key_at(start, i + 1);
                 bucket[i].write(key, tt_pack(MOVE_A, s.depth, BOUND_EXACT, tt.generation.load(), i));
+                tt.mark_written();
             }
             if (pass == 0) tt.new_search();
         }
@@ -183,6 +184,7 @@ TEST_F(TtTest, CanStore) {
     TranspositionEntry* bucket = tt.entries + 40;
     EXPECT_TRUE(tt.can_store(bucket, 0)) << "empty entries count as depth 0";
     for (int i = 0; i < 4; ++i) bucket[i].write(key_at(40, i), tt_pack(0, 6 + i, BOUND_EXACT, 1, 0));
+    tt.mark_written();
     EXPECT_FALSE(tt.can_store(bucket, 5));
     EXPECT_TRUE(tt.can_store(bucket, 6));
     tt.new_search();
@@ -266,10 +268,61 @@ TEST_F(TtTest, EntryMixingTwoStoresIsAMiss) {
         TranspositionEntry* bucket = tt.bucket(key);
         bucket->check = c.check;
         bucket->data = c.data;
+        tt.mark_written();
         TranspositionData got{};
         EXPECT_FALSE(tt.probe(bucket, key, got, 0));
         EXPECT_EQ(tt.probe_move(bucket, key), 0);
     }
+}
+
+// Clearing skips the zeroing while nothing has written to the table; every
+// way an entry can change must still leave an all-zero table after a clear.
+TEST_F(TtTest, ClearLeavesOnlyZeroWords) {
+    auto all_zero = [&] {
+        for (int i = 0; i < tt.size + TT_EXTRA_ENTRIES; ++i)
+            if (tt.entries[i].check != 0 || tt.entries[i].data != 0) return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        void (*write)(TranspositionTable&);
+    };
+    const Case cases[] = {
+        {"nothing written", [](TranspositionTable&) {}},
+        {"a store", [](TranspositionTable& t) { t.store(t.bucket(12345), 12345, 3, 9, BOUND_EXACT, MOVE_A, 0); }},
+        {"a store into the extra entries",
+         [](TranspositionTable& t) {
+             for (int n = 1; n <= 4; ++n) {
+                 const uint64_t key = uint64_t(t.size - 1) + uint64_t(n) * uint64_t(t.size);
+                 t.store(t.entries + t.size - 1, key, 3, 9, BOUND_EXACT, MOVE_A, 0);
+             }
+         }},
+        // An all-zero entry holds the key 0; probing it in a later generation
+        // refreshes its generation, which writes a non-zero word.
+        {"a probe refreshing the empty entry of key 0",
+         [](TranspositionTable& t) {
+             TranspositionEntry* bucket = nullptr;
+             TranspositionData got{};
+             EXPECT_TRUE(t.probe(bucket, 0, got, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tt.clear();
+        tt.clear();
+        tt.new_search();
+        c.write(tt);
+        tt.clear();
+        EXPECT_TRUE(all_zero());
+        EXPECT_EQ(tt.generation.load(), 0);
+        EXPECT_EQ(tt.free.load(), tt.size + TT_EXTRA_ENTRIES);
+        EXPECT_EQ(tt.hashfull(), 0);
+    }
+    // A reallocated table starts clean whatever the old one held.
+    tt.store(tt.bucket(77), 77, 3, 9, BOUND_EXACT, MOVE_A, 0);
+    tt.resize(1);
+    tt.clear();
+    EXPECT_TRUE(all_zero());
 }
 
 TEST_F(TtTest, ReleaseEmptiesTheTable) {

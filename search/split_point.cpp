@@ -1,0 +1,228 @@
+#include "search/split_point.h"
+
+#include <algorithm>
+
+#include "search/move_selector.h"
+#include "search/search_control.h"
+#include "search/threads.h"
+
+namespace {
+
+// Move-count pruning: a quiet move whose history success ratio is below this
+// share of 16384, divided by the depth rounded up to even, is skipped.
+constexpr double MOVE_COUNT_RATIO = 19660.8;
+constexpr int MOVE_COUNT_MAX_DEPTH = 6;
+constexpr int FUTILITY_MAX_DEPTH = 5;
+constexpr int PLAIN_MAX_DEPTH = 2;
+
+bool is_tactical(Move move) {
+    MoveType type = move_type(move);
+    return type == MOVE_CAPTURE || type > MOVE_CASTLE;
+}
+
+class SplitLock {
+public:
+    explicit SplitLock(SplitPoint& sp) : lock_(sp.lock) { pthread_mutex_lock(&lock_); }
+    ~SplitLock() { pthread_mutex_unlock(&lock_); }
+    SplitLock(const SplitLock&) = delete;
+    SplitLock& operator=(const SplitLock&) = delete;
+
+private:
+    pthread_mutex_t& lock_;
+};
+
+bool split_failed_high(SplitPoint& sp) {
+    SplitLock hold(sp);
+    return sp.alpha >= sp.beta;
+}
+
+}  // namespace
+
+SplitPoint split_point;
+
+bool threads_split(bool zero_window, int& alpha, int beta, int ply, int depth, bool in_check,
+                   uint8_t recapture, Move& best_move, int& move_count, int& failed_count,
+                   int futility_value, Move* pv, Move* searched, MoveSelector& selector,
+                   SearchThread& thread) {
+    SplitPoint& sp = split_point;
+    // The helpers sleep until their start signal, whose lock orders these
+    // writes before their first read.
+    sp.alpha = alpha;
+    sp.beta = beta;
+    sp.ply = ply;
+    sp.depth = depth;
+    sp.selector = &selector;
+    sp.in_check = in_check ? 1 : 0;
+    sp.recapture = recapture;
+    sp.searched = searched;
+    sp.pv = pv;
+    sp.best_move = best_move;
+    sp.move_count = move_count;
+    sp.failed_count = failed_count;
+    sp.zero_window = zero_window ? 1 : 0;
+    sp.futility_value = futility_value;
+    split_allowed.store(0, std::memory_order_relaxed);
+
+    for (int p = ply; p < MAX_PLY; ++p)
+        for (int k = 0; k < 2; ++k) sp.killers[p][k] = thread.killers[p][k].load(std::memory_order_relaxed);
+
+    const int count = thread_count;
+    for (int i = 1; i < count; ++i) {
+        SearchThread* helper = threads[i];
+        helper->copy_from(thread);
+        helper->thread_state.store(THREAD_HELP, std::memory_order_relaxed);
+        helper->abort.store(0, std::memory_order_relaxed);
+        helper->go.raise();
+    }
+
+    if (zero_window)
+        thread.search_split(sp);
+    else
+        thread.search_split_pv(sp);
+
+    for (int i = 1; i < count; ++i) {
+        SearchThread* helper = threads[i];
+        // Helpers may still be recording results while the master collects.
+        if (split_failed_high(sp)) helper->abort.store(1, std::memory_order_relaxed);
+        helper->thread_state.store(THREAD_IDLE, std::memory_order_relaxed);
+        helper->done.wait();
+    }
+
+    {
+        SplitLock hold(sp);
+        alpha = sp.alpha;
+        best_move = sp.best_move;
+        move_count = sp.move_count;
+        failed_count = sp.failed_count;
+    }
+    // A helper's fail high stops the master's share through its abort flag.
+    thread.abort.store(0, std::memory_order_relaxed);
+    split_allowed.store(1, std::memory_order_relaxed);
+    return true;
+}
+
+void split_point_help(SearchThread& thread) {
+    SplitPoint& sp = split_point;
+    if (sp.ply < MAX_PLY)
+        for (int p = sp.ply; p < MAX_PLY; ++p)
+            for (int k = 0; k < 2; ++k) thread.killers[p][k].store(sp.killers[p][k], std::memory_order_relaxed);
+
+    if (sp.zero_window)
+        thread.search_split(sp);
+    else
+        thread.search_split_pv(sp);
+
+    // A fail high ends everybody's share, the master's included.
+    if (split_failed_high(sp))
+        for (int i = 0; i < thread_count; ++i) threads[i]->abort.store(1, std::memory_order_relaxed);
+}
+
+void SearchThread::search_split(SplitPoint& sp) {
+    const int d = sp.depth;
+    const int node_ply = sp.ply;
+    const double limit = MOVE_COUNT_RATIO / (d + d % 2);
+    const int dcap = std::min(d, 63);
+    const Move killer1 = killers[node_ply][0].load(std::memory_order_relaxed);
+    const Move killer2 = killers[node_ply][1].load(std::memory_order_relaxed);
+
+    pthread_mutex_lock(&sp.lock);
+    for (;;) {
+        int ratio;
+        const Move m = sp.selector->next_move(*this, ratio);
+        if (m == 0) break;
+        const int n = sp.failed_count;
+        ++sp.move_count;
+        const int a = sp.alpha;
+        pthread_mutex_unlock(&sp.lock);
+
+        const int e = move_depth_by_check(m, false, d);
+        int r = 0;
+        if (!sp.in_check && e < d && !move_is_check_or_passer(m)) {
+            const bool tactical = is_tactical(m);
+            if (d <= MOVE_COUNT_MAX_DEPTH && n >= d && ratio < limit) {
+                pthread_mutex_lock(&sp.lock);
+                continue;
+            }
+            if (d <= FUTILITY_MAX_DEPTH && !tactical && sp.futility_value < a) {
+                pthread_mutex_lock(&sp.lock);
+                continue;
+            }
+            if (d > PLAIN_MAX_DEPTH && !tactical && m != killer1 && m != killer2 && move_type(m) != MOVE_CASTLE)
+                r = reduction_table[1][dcap][std::min(n + 1, 63)];
+        }
+
+        move_do(m);
+        int v = a + 1;
+        if (r > 0) {
+            v = -search(-a, true, node_ply + 1, e - r, 0);
+            if (v > a && r > 1) v = -search(-a, true, node_ply + 1, e - r / 2, 0);
+        }
+        if (v > a) v = -search(-a, true, node_ply + 1, e, 0);
+        move_undo();
+
+        if (should_stop()) return;
+
+        pthread_mutex_lock(&sp.lock);
+        if (v > a) {
+            sp.alpha = v;
+            sp.best_move = m;
+            break;
+        }
+        sp.searched[sp.failed_count++] = m;
+    }
+    pthread_mutex_unlock(&sp.lock);
+}
+
+void SearchThread::search_split_pv(SplitPoint& sp) {
+    const int d = sp.depth;
+    const int p = sp.ply;
+    const int dcap = std::min(d, 63);
+    const Move killer1 = killers[p][0].load(std::memory_order_relaxed);
+    const Move killer2 = killers[p][1].load(std::memory_order_relaxed);
+    Move line[MAX_PLY + 1];
+
+    pthread_mutex_lock(&sp.lock);
+    for (;;) {
+        if (sp.beta <= sp.alpha) break;
+        int ratio;
+        const Move m = sp.selector->next_move(*this, ratio);
+        if (m == 0) break;
+        sp.searched[sp.move_count++] = m;
+        const int n = sp.move_count;
+        const int a = sp.alpha;
+        pthread_mutex_unlock(&sp.lock);
+
+        uint8_t child_reply;
+        const int e = move_depth(m, false, sp.recapture, child_reply, d);
+        int r = 0;
+        if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !is_tactical(m) && !move_is_check_or_passer(m) &&
+            m != killer1 && m != killer2 && move_type(m) != MOVE_CASTLE)
+            r = reduction_table[0][dcap][std::min(n, 63)];
+
+        move_do(m);
+        line[0] = 0;
+        int v = a + 1;
+        if (r > 0) {
+            v = -search(-a, true, p + 1, e - r, 0);
+            if (v > a && r > 1) v = -search(-a, true, p + 1, e - r / 2, 0);
+        }
+        if (v > a) {
+            v = -search(-a, true, p + 1, e, 0);
+            if (v > a) v = -search_pv(child_reply, line, -sp.beta, -a, p + 1, e);
+        }
+        move_undo();
+
+        if (should_stop()) return;
+
+        pthread_mutex_lock(&sp.lock);
+        if (v > sp.alpha) {
+            sp.best_move = m;
+            sp.pv[0] = m;
+            int i = 0;
+            for (; i < MAX_PLY - p && line[i] != 0; ++i) sp.pv[i + 1] = line[i];
+            sp.pv[i + 1] = 0;
+            sp.alpha = v;
+        }
+    }
+    pthread_mutex_unlock(&sp.lock);
+}
