@@ -167,8 +167,9 @@ const Case cases[] = {
     {"rook and pawn on the seventh, own king far", Term::SCALE, "2R5/2P3k1/8/2r5/8/8/3K4/8 w - -", 1, 1},
     {"rook and pawn on the seventh, own king near", Term::SCALE, "2R5/2P3k1/3K4/2r5/8/8/8/8 w - -", 16, 2},
     {"rook and pawn on the seventh, defending rook low", Term::SCALE, "2R5/2P3k1/4K3/8/8/8/2r5/8 w - -", 1, 1},
-    // Black to move in the next three: the queen's line to the pawn's king is
-    // blocked by its own king, which counts only on the empty board.
+    // Queen side to move in the next three. In the first two the queen's line
+    // to the pawn's king is blocked by its own king; the line counts on the
+    // empty board all the same.
     {"queen against c7 pawn, king on b7 in the queen's line", Term::SCALE, "8/1KP5/8/8/1k6/8/8/1q6 b - -", 16, 16},
     {"queen against c7 pawn, king on d7 in the queen's line", Term::SCALE, "8/2PK4/8/8/8/3k4/8/3q4 b - -", 16, 16},
     {"queen against c7 pawn, king on e7, queen off the d-file", Term::SCALE, "8/2P1K3/8/8/8/8/8/k6q b - -", 16, 16},
