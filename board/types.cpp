@@ -1,7 +1,7 @@
 // Text tables and small conversions between pieces, squares, moves and text.
 #include "board/types.h"
 
-#include <iostream>
+#include "board/output.h"
 
 const char piece_letters[16] = "WbPpNnBbRrQqKkx";
 const char san_piece_letters[16] = "WBPPNNBBRRQQKKx";
@@ -67,8 +67,8 @@ std::string move_to_uci(Move m) {
 
 void bitboard_print(Bitboard b) {
     for (int rank = 7; rank >= 0; rank--) {
-        for (int file = 0; file < 8; file++) std::cout << ((b & square_bit(make_square(file, rank))) ? '1' : '0');
-        std::cout << '\n';
+        std::string line;
+        for (int file = 0; file < 8; file++) line += (b & square_bit(make_square(file, rank))) ? '1' : '0';
+        out_line(line);
     }
-    std::cout.flush();
 }

@@ -49,14 +49,15 @@ void RootMoveList::init(SearchThread& thread, Move tt_move) {
 
 RootMove* RootMoveList::next_to_search(int32_t alpha, int32_t beta, int32_t depth) {
     if (count < 1) return nullptr;
-    const int32_t multipv = option_multipv;
+    const int32_t multipv = multipv_lines();
+    const int32_t delta = multipv_delta();
     for (int32_t i = 0; i < count; ++i) {
         const RootMove& entry = moves[i];
         int32_t threshold;
         if (multipv == 1)
             threshold = i == 0 ? alpha : moves[0].score;
         else if (i < multipv)
-            threshold = std::min(alpha, moves[0].score - option_multipv_delta);
+            threshold = std::min(alpha, moves[0].score - delta);
         else
             threshold = moves[multipv - 1].score;
 
@@ -92,7 +93,7 @@ RootMove* RootMoveList::update_current(int32_t score, int32_t bound, int32_t dep
 
     int32_t time = elapsed_since_start();
     moves[c].time = time == 0 ? 1 : time;
-    if (c < option_multipv) print_multipv();
+    if (c < multipv_lines()) print_multipv();
     return &moves[c];
 }
 
@@ -106,6 +107,6 @@ void RootMoveList::set_book_move(Move move, int32_t score, int32_t depth) {
     }
 }
 
-bool RootMoveList::current_is_pv() const { return current < option_multipv; }
+bool RootMoveList::current_is_pv() const { return current < multipv_lines(); }
 
-int32_t RootMoveList::last_pv_score() const { return moves[option_multipv - 1].score; }
+int32_t RootMoveList::last_pv_score() const { return moves[multipv_lines() - 1].score; }

@@ -6,9 +6,11 @@
 // it only once the master has reported done.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/types.h"
+#include "uci/option_values.h"
 
 class SearchThread;
 
@@ -40,6 +42,14 @@ struct RootMoveList {
     bool current_is_first() const { return current == 0; }
     int32_t last_pv_score() const;
 };
+
+// "MultiPV", "MultiPV delta" and "Ponder" have no change handler, so a
+// "setoption" may write them while the master reads them.
+inline int32_t multipv_lines() { return std::atomic_ref<int32_t>(option_multipv).load(std::memory_order_relaxed); }
+inline int32_t multipv_delta() {
+    return std::atomic_ref<int32_t>(option_multipv_delta).load(std::memory_order_relaxed);
+}
+inline bool ponder_enabled() { return std::atomic_ref<bool>(option_ponder).load(std::memory_order_relaxed); }
 
 extern RootMoveList root_moves;
 extern int32_t best_move_change_time;

@@ -106,7 +106,7 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
         int v;
         int threshold;
         if (root_moves.current_is_pv()) {
-            threshold = option_multipv == 1 ? alpha : std::min(alpha, root_moves.at(0)->score - option_multipv_delta);
+            threshold = multipv_lines() == 1 ? alpha : std::min(alpha, root_moves.at(0)->score - multipv_delta());
             v = -search_pv(child_reply, line, -beta, -threshold, 1, child_depth);
             line_searched = true;
         } else {

@@ -80,7 +80,8 @@ void print_multipv() {
     if (iteration_depth.load(std::memory_order_relaxed) <= QUIET_MULTIPV_DEPTH) return;
     Speed speed = current_speed();
     int32_t hashfull = transposition_table.hashfull();
-    for (int32_t i = 0; i < option_multipv && i < root_moves.count; ++i) {
+    const int32_t lines = multipv_lines();
+    for (int32_t i = 0; i < lines && i < root_moves.count; ++i) {
         const RootMove& entry = root_moves.moves[i];
         std::ostringstream line;
         line << "info multipv " << i + 1;
@@ -118,7 +119,7 @@ void print_bestmove() {
         line += move_to_uci(best.move);
         // The reply named is the second move of the very line the best move
         // starts, and only once a line has been reported in this search.
-        if (option_ponder && ponder_move != 0 && best.pv[0] != 0) line += " ponder " + move_to_uci(best.pv[0]);
+        if (ponder_enabled() && ponder_move != 0 && best.pv[0] != 0) line += " ponder " + move_to_uci(best.pv[0]);
     }
     out_line(line);
     bestmove_printed = 1;

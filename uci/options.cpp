@@ -3,6 +3,7 @@
 #include "uci/options.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -136,17 +137,21 @@ void uci_setoption(std::istringstream& stream) {
         case OPTION_BUTTON:
             reply += " selected";
             break;
-        case OPTION_CHECK:
+        case OPTION_CHECK: {
+            // Options without a handler may change while a search reads them.
+            std::atomic_ref<bool> bound(*option.check.value);
             read_word(stream, word);
-            if (word == "true") *option.check.value = true;
-            else if (word == "false") *option.check.value = false;
+            if (word == "true") bound.store(true, std::memory_order_relaxed);
+            else if (word == "false") bound.store(false, std::memory_order_relaxed);
             else fatal("Wron uci option value (" + name + ":" + word + ")");
             reply += " set to " + word;
             break;
+        }
         case OPTION_SPIN: {
+            std::atomic_ref<int32_t> bound(*option.spin.value);
             int32_t value;
-            if (stream >> value) *option.spin.value = value;
-            int32_t now = *option.spin.value;
+            if (stream >> value) bound.store(value, std::memory_order_relaxed);
+            int32_t now = bound.load(std::memory_order_relaxed);
             if (now > option.spin.max || now < option.spin.min)
                 fatal("Wrong uci option value(" + name + ":" + std::to_string(now) + ")");
             reply += " set to " + std::to_string(now);

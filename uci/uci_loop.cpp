@@ -5,6 +5,8 @@
 // that search exactly as "stop" would.
 #include "uci/uci_loop.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -21,6 +23,22 @@
 #include "uci/option_values.h"
 #include "uci/options.h"
 #include "uci/position_command.h"
+
+namespace {
+
+bool threads_down = false;  // set once the shutdown sequence has ended the search threads
+
+// A fatal error calls exit(1) from whatever thread met it, possibly while the
+// search threads still run. The static destructors would then free the tables
+// and threads under them, so such an exit leaves at once instead; registered
+// after every global exists, this runs before any of their destructors.
+void exit_without_teardown() {
+    if (threads_down) return;
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+}  // namespace
 
 void print_banner() {
     out_line("info string " + engine_name + " " + engine_platform + " by " + engine_author);
@@ -93,6 +111,7 @@ bool uci_command(std::istringstream& stream) {
 }
 
 void uci_loop() {
+    std::atexit(exit_without_teardown);
     print_banner();
     engine_init();
     std::string line;
@@ -101,4 +120,5 @@ void uci_loop() {
         if (!uci_command(stream)) break;
     }
     engine_quit();
+    threads_down = true;
 }

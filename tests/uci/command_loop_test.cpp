@@ -109,4 +109,26 @@ TEST(CommandLoop, EndOfInputDuringASearch) {
     }
 }
 
+// A fatal error while a search runs ends the engine with status 1 and its
+// message, not with a crash in the search threads as the process winds down.
+TEST(CommandLoop, FatalErrorDuringASearch) {
+    struct Case {
+        const char* line;
+        const char* err;
+    } cases[] = {
+        {"setoption name Ponder value yes", "Wron uci option value (Ponder:yes)\n"},
+        {"position startpos moves e2e5", "Wrong move:e2e5!\n"},
+        {"position fen 8/8/8 w - - 0 1", "bad fen:8/8/8 w - - 0 1\n"},
+    };
+    for (const Case& c : cases) {
+        EngineProcess engine;
+        engine.send("go infinite");
+        engine.send("isready");
+        ASSERT_TRUE(engine.wait_for("readyok", REPLY_TIMEOUT_MS)) << c.line;
+        engine.send(c.line);
+        EXPECT_EQ(engine.wait_exit(REPLY_TIMEOUT_MS), 1) << c.line;
+        EXPECT_EQ(engine.error_text(), c.err) << c.line;
+    }
+}
+
 }  // namespace

@@ -84,6 +84,9 @@ const SetCase set_cases[] = {
     {{"setoption name UCI_EngineAbout"}, {"info string UCI_EngineAbout set to https://torvane.example.org"}},
     {{"setoption name UCI_EngineAbout value " + LONG_WORD},
      {"info string UCI_EngineAbout set to " + LONG_WORD.substr(0, 255)}},
+    // After the first word at most 199 characters of the line are kept.
+    {{"setoption name UCI_EngineAbout value a " + LONG_WORD},
+     {"info string UCI_EngineAbout set to a " + LONG_WORD.substr(0, 198)}},
 };
 
 TEST(SetoptionCommand, SetsAndReports) {

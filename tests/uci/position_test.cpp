@@ -123,6 +123,7 @@ const FatalCase fatal_cases[] = {
      bad_fen("NNNNNNNN/NNNNNNNN/N7/8/8/8/8/k1K5 w - - 0 1")},
     {"position fen rnbqkbnr/pppppppp/8", "", bad_fen(repeat(" rnbqkbnr/pppppppp/8", 6).substr(1))},
     {"position fen", "", bad_fen("fen fen fen fen fen fen")},
+    {"position fen moves e2e4", "", bad_fen("")},  // "moves" ends the FEN even before its first word
     {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "",
      bad_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1")},
     {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkqK - 0 1", "Wrong key",

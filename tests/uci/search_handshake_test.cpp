@@ -111,6 +111,26 @@ TEST(SearchHandshake, InfiniteAnswersOnlyOnStop) {
     EXPECT_EQ(engine.quit(), 0);
 }
 
+// Options without a change handler may be set while the search reads them.
+TEST(SearchHandshake, OptionsChangeDuringASearch) {
+    Engine engine;
+    engine.send("position startpos");
+    engine.send("go infinite");
+    for (int i = 0; i < 6; ++i) {
+        // Give the search time to run between the changes.
+        EXPECT_FALSE(engine.process.wait_for("bestmove", 100).has_value());
+        engine.send(std::string("setoption name MultiPV value ") + (i % 2 ? "1" : "3"));
+        engine.send("setoption name MultiPV delta value " + std::to_string(50 + i));
+        engine.send(std::string("setoption name Ponder value ") + (i % 2 ? "true" : "false"));
+    }
+    engine.send("stop");
+    std::vector<std::string> lines = engine.sync();
+    EXPECT_EQ(count_prefix(lines, "bestmove"), 1);
+    for (const auto& line : lines)
+        if (starts_with(line, "info multipv ")) EXPECT_LE(std::stoi(line.substr(13)), 3) << line;
+    EXPECT_EQ(engine.quit(), 0);
+}
+
 TEST(SearchHandshake, ReadyokDuringSearch) {
     Engine engine;
     engine.send("position startpos");

@@ -70,6 +70,8 @@ const Case cases[] = {
     {"KBNK, light bishop drives to a8 or h1", Term::KNOWN, "4k3/8/8/8/8/8/8/1N2KB2 w - -", 1299 - 70 * 4 - 35 * 7, 0},
     {"KBBK, strong side to move", Term::KNOWN, "4k3/8/8/8/8/8/8/2B1KB2 w - -", 706, 0},
     {"KBBK, bishops of one colour", Term::KNOWN, "4k3/8/8/8/8/8/8/2B1K1B1 w - -", 0, 0},
+    {"KBBK, the bare king takes an unguarded bishop", Term::KNOWN, "8/4k3/4B3/8/8/8/8/2B1K3 b - -", 0, 0},
+    {"KBNK, the bare king takes an unguarded knight", Term::KNOWN, "8/8/8/4k3/4N3/8/8/2B4K b - -", 0, 0},
     {"KRRK, strong side to move", Term::KNOWN, "8/8/8/4k3/8/8/8/R3K2R w - -", 2345, 0},
     {"KRRK, bare king to move", Term::KNOWN, "8/8/8/4k3/8/8/8/R3K2R b - -", -2345, 0},
     {"KQRK", Term::KNOWN, "8/8/8/4k3/8/8/8/R2QK3 w - -", 2575, 0},
@@ -90,6 +92,13 @@ const Case cases[] = {
     {"rook on the seventh, king on the eighth", Term::PIECES, "4k3/R7/8/8/8/8/8/4K3 w - -", 48, 78},
     {"rook on the seventh, pawn on the seventh", Term::PIECES, "8/R6p/4k3/8/8/8/8/4K3 w - -", 48, 78},
     {"queen near the king", Term::PIECES, "4k3/8/8/8/3Q4/8/8/4K3 w - -", 5, 5, KEEP, KEEP, 0, 0, 1, 4},
+    {"queen on the seventh, king on the eighth", Term::PIECES, "4k3/Q7/8/8/8/8/8/4K3 w - -", 23, 25,
+     KEEP, KEEP, 0, 0, 1, 4},
+    {"rook next to the file of a king in danger", Term::PIECES, "4k3/8/8/8/8/8/8/3R1K2 w - -", 28, 26,
+     KEEP, SIDE_KING_DANGER, 0, 0, 1, 2},
+    // The rook reaches e6 in the zone; with that pawn lifted it reaches e7.
+    {"rook aimed at the king through a man in its zone", Term::PIECES, "4k3/8/4p3/8/8/8/8/K3R3 w - -", 8, 16,
+     KEEP, KEEP, 0, 0, 1, 2},
 
     // eval_patterns alone.
     {"two trapped bishops on one wing count once", Term::PATTERNS, "1B2k3/B1p5/1p6/8/8/8/8/4K3 w - -", -100, -100},
@@ -103,6 +112,9 @@ const Case cases[] = {
     // White to move: the black rook on h1 checks the white king.
     {"a black rook off the pawn's file", Term::PASSED, "4k3/8/8/4P3/8/8/8/4K2r w - -", 45, 50},
     {"a black rook behind the pawn makes the whole path unsafe", Term::PASSED, "k7/8/8/8/4P3/7K/8/4r3 w - -", 15, 46},
+    {"passed pawn whose whole path is defended", Term::PASSED, "R7/R7/4P3/8/8/8/8/1k5K w - -", 90, 259},
+    {"passed pawn whose attacked path square is defended", Term::PASSED, "R6r/R7/4P3/8/8/8/8/1k4K1 w - -", 90, 235},
+    {"passed pawn with a friendly pawn one rank behind", Term::PASSED, "4k3/8/8/8/8/4P3/3P4/4K3 w - -", 0, 21},
 
     // eval_king_safety alone: white in danger, black not.
     {"full shield", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/6K1 w - -", -11, 0, SIDE_KING_DANGER, 0},
@@ -116,6 +128,10 @@ const Case cases[] = {
     {"king in the centre that may still castle short", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/4K2R w K -", -59, 0,
      SIDE_KING_DANGER, 0},
     {"king in the centre without castling rights", Term::KING_SAFETY, "k2q4/8/8/8/8/8/5PPP/4K2R w - -", -108, 0,
+     SIDE_KING_DANGER, 0},
+    {"king in the centre that may still castle long", Term::KING_SAFETY, "k2q4/8/8/8/8/8/PPP5/R3K3 w Q -", -77, 0,
+     SIDE_KING_DANGER, 0},
+    {"shield pawns level with the king count", Term::KING_SAFETY, "k2q4/8/8/8/8/6P1/5PKP/8 w - -", -22, 0,
      SIDE_KING_DANGER, 0},
 
     // eval_scale_factors: white's and black's factor after the board rules.
@@ -150,6 +166,16 @@ const Case cases[] = {
     {"rook and pawn against rook, king in front of the pawn", Term::SCALE, "8/2k5/8/2P5/8/2K5/8/R6r w - -", 1, 1},
     {"rook and pawn on the seventh, own king far", Term::SCALE, "2R5/2P3k1/8/2r5/8/8/3K4/8 w - -", 1, 1},
     {"rook and pawn on the seventh, own king near", Term::SCALE, "2R5/2P3k1/3K4/2r5/8/8/8/8 w - -", 16, 2},
+    {"rook and pawn on the seventh, defending rook low", Term::SCALE, "2R5/2P3k1/4K3/8/8/8/2r5/8 w - -", 1, 1},
+    // Queen side to move in the next three. In the first two the queen's line
+    // to the pawn's king is blocked by its own king; the line counts on the
+    // empty board all the same.
+    {"queen against c7 pawn, king on b7 in the queen's line", Term::SCALE, "8/1KP5/8/8/1k6/8/8/1q6 b - -", 16, 16},
+    {"queen against c7 pawn, king on d7 in the queen's line", Term::SCALE, "8/2PK4/8/8/8/3k4/8/3q4 b - -", 16, 16},
+    {"queen against c7 pawn, king on e7, queen off the d-file", Term::SCALE, "8/2P1K3/8/8/8/8/8/k6q b - -", 16, 16},
+    {"rook against a rook pawn with its king in front", Term::SCALE, "7k/8/K7/P7/8/8/8/7r w - -", 8, 16},
+    {"rook against a pawn, king two files off, rook not between", Term::SCALE, "8/8/8/2P1K3/8/8/8/r6k b - -", 8, 16},
+    {"rook against a pawn, its king on the queening square", Term::SCALE, "2K5/2P1k3/8/8/8/8/8/2r5 w - -", 8, 16},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.fen; }

@@ -43,6 +43,8 @@ const MaterialCase material_cases[] = {
      SIDE_BISHOPS_PAWNS | SIDE_ONE_BISHOP_PAWNS, 0, 16, 0, 235, 210, 270},
     {"knight and pawn against a rook", "r3k3/8/8/8/8/8/P7/1N2K3 w - -", ENDGAME_NONE, 0, SIDE_KNIGHT_PAWN, 0, 4, 2, 224,
      394 - 500 - 30, 404 - 500 - 30},
+    {"two knights and a pawn against a bishop", "2b1k3/8/8/8/8/8/P7/1N2KN2 w - -", ENDGAME_NONE, 0, 0, 0, 4, 0, 224,
+     70 + 648 - 326, 90 + 628 - 316},
     {"queen and rook against the bare king", "4k3/8/8/8/8/8/8/R2QK3 w - -", ENDGAME_NONE, 0, 0, DANGER, 16, 2, 192, 1475, 1475},
 };
 

@@ -25,6 +25,8 @@ const PawnCase pawn_cases[] = {
     {"pawn chain: neither isolated nor backward", "4k3/8/8/8/8/3P4/2P5/4K3 w - -", 0, 0, sq(C2) | sq(D3), 0},
     {"candidate on c4, d2 may advance", "4k3/8/3p4/8/2P5/8/3P4/4K3 w - -", 20, 40, 0, 0},
     {"d2 held back by e5", "4k3/8/8/4p3/2P5/8/3P4/4K3 w - -", 4, 10, sq(C4), 0},
+    {"d3 held back by e5 two ranks ahead", "4k3/8/8/4p3/2P5/3P4/8/4K3 w - -", 4, 10, sq(C4), 0},
+    {"no candidate against an enemy pawn one rank ahead", "4k3/8/8/4p3/2PP4/8/8/4K3 w - -", 20, 20, sq(C4), 0},
     {"black structure is scored with the opposite sign", "4k3/8/3p4/3p4/8/8/8/4K3 w - -", 40, 60, 0, sq(D5)},
     {"backward pawn with its stop square blocked", "4k3/8/8/8/2Pp4/3P4/8/4K3 w - -", -8 + 10, -10 + 20, sq(C4), 0},
     {"candidate on the sixth rank", "4k3/1p6/2P5/1P6/8/8/8/4K3 w - -", 35 + 10, 70 + 20, 0, 0},

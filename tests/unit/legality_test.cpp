@@ -65,6 +65,12 @@ TEST(LegalityDeathTest, NullMoveIsNoMoveToTest) {
     EXPECT_EXIT(pos->move_is_legal(0), ::testing::ExitedWithCode(1), "Wrong move type \\(legal\\)!");
 }
 
+TEST(LegalityDeathTest, CastlingCheckTestNeedsACastlingDestination) {
+    auto pos = from_fen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    EXPECT_EXIT(pos->move_is_check(make_move(MOVE_CASTLE, E1, F1)), ::testing::ExitedWithCode(1),
+                "Wrong square \\(move_is_check\\)");
+}
+
 TEST_P(GivesCheckCase, MoveIsCheck) {
     auto pos = from_fen(GetParam().fen);
     const Move m = find_move(*pos, GetParam().move);

@@ -97,6 +97,15 @@ TEST_F(MovegenTest, CaptureScoresAreVictimLessAttacker) {
     }
 }
 
+// Pawn captures towards the h-file, then towards the a-file, then knights,
+// bishops, rooks, queens and the king.
+TEST_F(MovegenTest, CaptureOrderByKind) {
+    auto pos = from_fen("7k/8/8/Q1p1n3/3P4/2B2N2/3r4/3RK3 w - - 0 1");
+    const MoveList list = captures(*pos);
+    EXPECT_EQ(texts(list), (Texts{"d4e5", "d4c5", "f3d2", "f3e5", "c3d2", "d1d2", "a5c5", "e1d2"}));
+    EXPECT_EQ(scores(list), (std::vector<int>{324 - 70, 0, 500 - 324, 0, 500 - 326, 0, 70 - 975, 500 - 10000}));
+}
+
 TEST_F(MovegenTest, TwoEnPassantCapturesLowerSquareFirst) {
     auto pos = from_fen("4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1");
     EXPECT_EQ(texts(captures(*pos)), (Texts{"c5d6", "e5d6"}));
@@ -215,6 +224,23 @@ TEST_F(MovegenTest, EvasionsTestOnlyTheFirstTwoKingAndPawnMoves) {
                                 16384 + 500 + 430, 16384 + 500 + 256, 16384 + 500 + 254}));
     EXPECT_FALSE(pos->move_is_legal(list.moves[2]));
     EXPECT_FALSE(pos->move_is_legal(list.moves[3]));
+}
+
+// Quiet evasions take their history score, captures the capture score
+// raised by 16384, in the fixed order: king, pawns, knights...
+TEST_F(MovegenTest, EvasionOrderAndScores) {
+    auto pos = from_fen("4k3/8/8/b7/2N5/8/1PP5/4Kn2 w - - 0 1");
+    const struct {
+        Piece piece;
+        Square from, to;
+        int16_t score;
+    } history[] = {{WHITE_KING, E1, D1, 1}, {WHITE_KING, E1, D2, 2},  {WHITE_KING, E1, E2, 3},
+                   {WHITE_KING, E1, F2, 4}, {WHITE_PAWN, B2, B4, 5},  {WHITE_PAWN, C2, C3, 6},
+                   {WHITE_KNIGHT, C4, D2, 7}, {WHITE_KING, E1, F1, 99}, {WHITE_KNIGHT, C4, A5, 99}};
+    for (const auto& h : history) history_table.score[h.piece][h.from][h.to] = h.score;
+    const MoveList list = evasions(*pos);
+    EXPECT_EQ(texts(list), (Texts{"e1d1", "e1f1", "e1d2", "e1e2", "e1f2", "b2b4", "c2c3", "c4d2", "c4a5"}));
+    EXPECT_EQ(scores(list), (std::vector<int>{1, 16384 + 324 - 10000, 2, 3, 4, 5, 6, 7, 16384 + 326 - 324}));
 }
 
 TEST_F(MovegenTest, EvasionShapes) {

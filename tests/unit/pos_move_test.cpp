@@ -1,7 +1,13 @@
 // What a make writes into the new state: en-passant square, castling rights,
 // half-move counter, keys of captures and promotions, the null move; and the
 // fatal paths of make and unmake.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "board/tables.h"
 #include "tests/unit/move_test_helpers.h"
@@ -114,6 +120,65 @@ TEST(PosMoveDeathTest, IllegalMoveFailsTheConsistencyCheck) {
     const Move pinned_knight = find_move(*pos, "e2c3");
     ASSERT_NE(pinned_knight, 0);
     EXPECT_EXIT(pos->move_do(pinned_knight), ::testing::ExitedWithCode(1), "Wrong position \\(the king is attacked\\)");
+}
+
+// Fatal paths of make and unmake: which lines go to standard error and
+// which to standard output. The child's standard output goes to a file that
+// the test reads after the exit.
+TEST(PosMoveDeathTest, FatalLinesAndTheirStreams) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        std::function<void(Position&)> action;
+        const char* stderr_text;  // the whole standard error, as a regex
+        const char* stdout_start;
+    };
+    const Case cases[] = {
+        {"make leaves the king attacked", "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1",
+         [](Position& p) { p.move_do(find_move(p, "e2c3")); },
+         "^Wrong position \\(the king is attacked\\)\n$", "DO\n# # k # \n"},
+        {"make castles to a square with no rook", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",
+         [](Position& p) { p.move_do(make_move(MOVE_CASTLE, E1, F1)); },
+         "^Wrong castle destination!\nMove:e1f1\n$", "# # k # \n"},
+        {"unmake of a record with a bad type", "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+         [](Position& p) {
+             p.move_do(make_move(MOVE_QUIET, E1, E2));
+             p.states[p.ply - 1].move = make_move(7, E1, E2);
+             p.move_undo();
+         },
+         "^Wrong move type \\(undo\\)!\n$", ""},
+        {"unmake of a castling with a bad destination", "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+         [](Position& p) {
+             p.move_do(make_move(MOVE_QUIET, E1, E2));
+             p.states[p.ply - 1].move = make_move(MOVE_CASTLE, E1, E2);
+             p.move_undo();
+         },
+         "^Wrong castle destination!\nMove:e1e2\n$", "# # k # \n"},
+        {"unmake back to a corrupted record", "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+         [](Position& p) {
+             p.move_do(make_move(MOVE_QUIET, E1, E2));
+             p.states[p.ply - 1].key ^= 1;
+             p.move_undo();
+         },
+         "^Wrong key\nUNDO\nMove:e1e2\n$", "# # k # \n"},
+    };
+    const std::string out_path = ::testing::TempDir() + "pos_move_fatal_stdout.txt";
+    for (const Case& c : cases) {
+        auto pos = from_fen(c.fen);
+        EXPECT_EXIT(
+            {
+                const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                dup2(fd, STDOUT_FILENO);
+                c.action(*pos);
+            },
+            ::testing::ExitedWithCode(1), c.stderr_text)
+            << c.name;
+        std::ifstream file(out_path);
+        std::stringstream out;
+        out << file.rdbuf();
+        EXPECT_EQ(out.str().substr(0, std::string(c.stdout_start).size()), c.stdout_start) << c.name;
+        if (!*c.stdout_start) EXPECT_EQ(out.str(), "") << c.name;
+    }
 }
 
 }  // namespace
