@@ -1,0 +1,130 @@
+// The split point driven directly on a pool of four threads: a node's
+// remaining moves are shared out, and whatever the interleaving, every move is
+// taken exactly once, the results come back through the node's own variables,
+// and the master leaves with its abort flag clear. At depth 7 nothing is
+// pruned by move count or futility, so a split that fails low must have
+// searched every legal move.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "search/history.h"
+#include "search/move_selector.h"
+#include "search/search_control.h"
+#include "search/search_thread.h"
+#include "search/split_point.h"
+#include "search/threads.h"
+#include "search/tt.h"
+#include "uci/option_values.h"
+
+namespace {
+
+const char* const MIDDLEGAME = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2PP1N2/PP3PPP/RNBQ1RK1 w - - 0 7";
+constexpr int SPLIT_DEPTH = 7;
+constexpr int SPLIT_PLY = 1;
+
+struct SplitPointTest : ::testing::Test {
+    void SetUp() override {
+        init_selector_stages();
+        reduction_table_init();
+        history_clear();
+        transposition_table.resize(4);
+        search_control.stop = 0;
+        search_control.deadline = 0;
+        search_control.check_interval = 1 << 30;
+        option_threads = 4;
+        threads_create();
+        master().set_fen(MIDDLEGAME);
+    }
+    void TearDown() override {
+        threads_destroy();
+        transposition_table.release();
+        history_clear();
+    }
+    static SearchThread& master() { return *threads[0]; }
+
+    static std::set<Move> legal_moves() {
+        std::set<Move> moves;
+        MoveSelector selector(master(), 0, SPLIT_PLY);
+        int ratio;
+        while (Move m = selector.next_move(master(), ratio)) moves.insert(m);
+        return moves;
+    }
+};
+
+// The node has searched its first move itself; the split takes the rest.
+struct Node {
+    MoveSelector selector{SplitPointTest::master(), 0, SPLIT_PLY};
+    Move searched[MOVE_LIST_CAPACITY] = {};
+    Move pv[MAX_PLY + 1] = {};
+    Move best_move = 0;
+    int move_count = 0;
+    int failed_count = 0;
+    Move first = 0;
+    Node() {
+        int ratio;
+        first = selector.next_move(SplitPointTest::master(), ratio);
+        searched[0] = first;
+        move_count = failed_count = 1;
+    }
+};
+
+TEST_F(SplitPointTest, ZeroWindowFailLowSearchesEveryMoveOnce) {
+    const int beta = 20000;  // no move reaches it
+    Node node;
+    int alpha = beta - 1;
+    ASSERT_TRUE(threads_split(true, alpha, beta, SPLIT_PLY, SPLIT_DEPTH, false, 0, node.best_move, node.move_count,
+                              node.failed_count, MATE_SCORE, nullptr, node.searched, node.selector, master()));
+    EXPECT_EQ(alpha, beta - 1);
+    EXPECT_EQ(node.best_move, 0);
+    const std::set<Move> legal = legal_moves();
+    EXPECT_EQ(node.move_count, static_cast<int>(legal.size()));
+    EXPECT_EQ(node.failed_count, node.move_count);
+    EXPECT_EQ(std::set<Move>(node.searched, node.searched + node.failed_count), legal);
+    EXPECT_EQ(master().abort, 0);
+    EXPECT_EQ(split_allowed, 1);
+}
+
+TEST_F(SplitPointTest, ZeroWindowFailHighStopsEveryone) {
+    const int beta = -20000;  // every move reaches it
+    Node node;
+    int alpha = beta - 1;
+    ASSERT_TRUE(threads_split(true, alpha, beta, SPLIT_PLY, SPLIT_DEPTH, false, 0, node.best_move, node.move_count,
+                              node.failed_count, MATE_SCORE, nullptr, node.searched, node.selector, master()));
+    EXPECT_GE(alpha, beta);
+    const std::set<Move> legal = legal_moves();
+    EXPECT_TRUE(legal.count(node.best_move));
+    EXPECT_NE(node.best_move, node.first);
+    // Moves that failed low before the fail high landed are listed once each.
+    const std::set<Move> failed(node.searched, node.searched + node.failed_count);
+    EXPECT_EQ(static_cast<int>(failed.size()), node.failed_count);
+    EXPECT_FALSE(failed.count(node.best_move));
+    EXPECT_LT(node.failed_count, node.move_count);
+    EXPECT_EQ(master().abort, 0);
+    // The pool is usable again: a second split runs normally.
+    Node again;
+    alpha = 20000 - 1;
+    threads_split(true, alpha, 20000, SPLIT_PLY, SPLIT_DEPTH, false, 0, again.best_move, again.move_count,
+                  again.failed_count, MATE_SCORE, nullptr, again.searched, again.selector, master());
+    EXPECT_EQ(again.failed_count, static_cast<int>(legal.size()));
+}
+
+TEST_F(SplitPointTest, PrincipalVariationSplitRecordsEveryMoveAndTheLine) {
+    Node node;
+    int alpha = -MATE_BOUND;
+    int last_score = 12345;  // travels in the failed-count slot and comes back unchanged
+    ASSERT_TRUE(threads_split(false, alpha, MATE_BOUND, SPLIT_PLY, SPLIT_DEPTH, false, 0, node.best_move,
+                              node.move_count, last_score, 0, node.pv, node.searched, node.selector, master()));
+    EXPECT_EQ(last_score, 12345);
+    const std::set<Move> legal = legal_moves();
+    EXPECT_EQ(node.move_count, static_cast<int>(legal.size()));
+    EXPECT_EQ(std::set<Move>(node.searched, node.searched + node.move_count), legal);
+    EXPECT_GT(alpha, -MATE_BOUND);
+    EXPECT_LT(alpha, MATE_BOUND);
+    EXPECT_TRUE(legal.count(node.best_move));
+    EXPECT_EQ(node.pv[0], node.best_move);
+    EXPECT_EQ(master().abort, 0);
+}
+
+}  // namespace
