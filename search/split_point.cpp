@@ -103,9 +103,8 @@ bool threads_split(bool zero_window, int& alpha, int beta, int ply, int depth, b
 
 void split_point_help(SearchThread& thread) {
     SplitPoint& sp = split_point;
-    if (sp.ply < MAX_PLY)
-        for (int p = sp.ply; p < MAX_PLY; ++p)
-            for (int k = 0; k < 2; ++k) thread.killers[p][k].store(sp.killers[p][k], std::memory_order_relaxed);
+    for (int p = sp.ply; p < MAX_PLY; ++p)
+        for (int k = 0; k < 2; ++k) thread.killers[p][k].store(sp.killers[p][k], std::memory_order_relaxed);
 
     if (sp.zero_window)
         thread.search_split(sp);
