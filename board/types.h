@@ -66,6 +66,8 @@ constexpr MoveType move_type(Move m) { return m & 15; }
 constexpr Square move_from(Move m) { return (m >> 4) & 63; }
 constexpr Square move_to(Move m) { return (m >> 10) & 63; }
 constexpr bool move_is_promotion(Move m) { return move_type(m) >= MOVE_PROMOTE_KNIGHT && move_type(m) <= MOVE_PROMOTE_QUEEN; }
+// Captures, promotions and en passant: the moves that change the material.
+constexpr bool move_is_tactical(Move m) { return move_type(m) == MOVE_CAPTURE || move_type(m) > MOVE_CASTLE; }
 
 constexpr int square_file(Square s) { return s & 7; }
 constexpr int square_rank(Square s) { return s >> 3; }

@@ -22,16 +22,6 @@ constexpr int SINGULAR_MARGIN = 64;
 constexpr int SEE_REPLY_LIMIT = -100;
 constexpr int SPLIT_MIN_DEPTH = 4;
 
-bool is_tactical(Move move) {
-    MoveType type = move_type(move);
-    return type == MOVE_CAPTURE || type > MOVE_CASTLE;
-}
-
-bool is_killer(const SearchThread& thread, int ply, Move move) {
-    return move == thread.killers[ply][0].load(std::memory_order_relaxed) ||
-           move == thread.killers[ply][1].load(std::memory_order_relaxed);
-}
-
 }  // namespace
 
 int SearchThread::move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth) {
@@ -118,8 +108,8 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
             v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);
         } else {
             int reduction = 0;
-            if (!in_check && child_depth < depth && depth > 2 && !is_tactical(move) &&
-                !move_is_check_or_passer(move) && !is_killer(*this, ply, move) &&
+            if (!in_check && child_depth < depth && depth > 2 && !move_is_tactical(move) &&
+                !move_is_check_or_passer(move) && !is_killer(ply, move) &&
                 move_type(move) != MOVE_CASTLE)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];
             v = alpha + 1;

@@ -69,6 +69,10 @@ public:
     int move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth);
     int move_depth_by_check(Move move, bool keep_depth, int depth);
     bool should_stop();
+    bool is_killer(int ply, Move move) const {
+        return move == killers[ply][0].load(std::memory_order_relaxed) ||
+               move == killers[ply][1].load(std::memory_order_relaxed);
+    }
     // The move loops of a shared node (search/split_point.cpp).
     void search_split(SplitPoint& sp);
     void search_split_pv(SplitPoint& sp);

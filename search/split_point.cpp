@@ -15,11 +15,6 @@ constexpr int MOVE_COUNT_MAX_DEPTH = 6;
 constexpr int FUTILITY_MAX_DEPTH = 5;
 constexpr int PLAIN_MAX_DEPTH = 2;
 
-bool is_tactical(Move move) {
-    MoveType type = move_type(move);
-    return type == MOVE_CAPTURE || type > MOVE_CASTLE;
-}
-
 class SplitLock {
 public:
     explicit SplitLock(SplitPoint& sp) : lock_(sp.lock) { pthread_mutex_lock(&lock_); }
@@ -137,7 +132,7 @@ void SearchThread::search_split(SplitPoint& sp) {
         const int e = move_depth_by_check(m, false, d);
         int r = 0;
         if (!sp.in_check && e < d && !move_is_check_or_passer(m)) {
-            const bool tactical = is_tactical(m);
+            const bool tactical = move_is_tactical(m);
             if (d <= MOVE_COUNT_MAX_DEPTH && n >= d && ratio < limit) {
                 pthread_mutex_lock(&sp.lock);
                 continue;
@@ -194,7 +189,7 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
         uint8_t child_reply;
         const int e = move_depth(m, false, sp.recapture, child_reply, d);
         int r = 0;
-        if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !is_tactical(m) && !move_is_check_or_passer(m) &&
+        if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !move_is_tactical(m) && !move_is_check_or_passer(m) &&
             m != killer1 && m != killer2 && move_type(m) != MOVE_CASTLE)
             r = reduction_table[0][dcap][std::min(n, 63)];
 

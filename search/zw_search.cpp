@@ -35,16 +35,6 @@ constexpr int TABLE_MATE_SCORE = 29850;
 constexpr int SEE_CHECK_LIMIT = -100;
 constexpr int SPLIT_MIN_DEPTH = 4;
 
-bool is_tactical(Move move) {
-    MoveType type = move_type(move);
-    return type == MOVE_CAPTURE || type > MOVE_CASTLE;
-}
-
-bool is_killer(const SearchThread& thread, int ply, Move move) {
-    return move == thread.killers[ply][0].load(std::memory_order_relaxed) ||
-           move == thread.killers[ply][1].load(std::memory_order_relaxed);
-}
-
 int futility_margin(int depth) {
     if (depth == 1) return 100;
     return depth % 2 == 0 ? 200 : 300;
@@ -200,10 +190,10 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         int reduction = 0;
         if (!in_check && child_depth == depth - 1 && !move_is_check_or_passer(move)) {
             if (depth <= MOVE_COUNT_MAX_DEPTH && failed_count >= depth && ratio < ratio_threshold) continue;
-            const bool tactical = is_tactical(move);
+            const bool tactical = move_is_tactical(move);
             if (depth <= FUTILITY_MAX_DEPTH && !tactical && futility_value < alpha) continue;
             // The killers are read now: a singular search at this ply may just have changed them.
-            if (!(depth <= 2 || tactical || is_killer(*this, ply, move) || move_type(move) == MOVE_CASTLE))
+            if (!(depth <= 2 || tactical || is_killer(ply, move) || move_type(move) == MOVE_CASTLE))
                 reduction = reduction_table[1][std::min(depth, 63)][std::min(failed_count + 1, 63)];
         }
 

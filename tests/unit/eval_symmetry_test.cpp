@@ -75,7 +75,9 @@ TEST(EvalSymmetry, MirrorScoresAlike) {
         int score = 12345, mirror_score = 54321;
         bool known = eval_known_endgame(*pos, score);
         ASSERT_EQ(known, eval_known_endgame(*mirror, mirror_score));
-        if (known) ASSERT_EQ(score, mirror_score);
+        if (known) {
+            ASSERT_EQ(score, mirror_score);
+        }
     }
 }
 

@@ -177,7 +177,9 @@ TEST(PosMoveDeathTest, FatalLinesAndTheirStreams) {
         std::stringstream out;
         out << file.rdbuf();
         EXPECT_EQ(out.str().substr(0, std::string(c.stdout_start).size()), c.stdout_start) << c.name;
-        if (!*c.stdout_start) EXPECT_EQ(out.str(), "") << c.name;
+        if (!*c.stdout_start) {
+            EXPECT_EQ(out.str(), "") << c.name;
+        }
     }
 }
 
