@@ -112,12 +112,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
                 !move_is_check_or_passer(move) && !is_killer(ply, move) &&
                 move_type(move) != MOVE_CASTLE)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];
-            v = alpha + 1;
-            if (reduction > 0) {
-                v = -search(-alpha, true, ply + 1, child_depth - reduction, 0);
-                if (v > alpha && reduction > 1) v = -search(-alpha, true, ply + 1, child_depth - reduction / 2, 0);
-            }
-            if (v > alpha) v = -search(-alpha, true, ply + 1, child_depth, 0);
+            v = search_reduced(alpha, ply + 1, child_depth, reduction);
             if (v > alpha) v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);
         }
         move_undo();
@@ -125,10 +120,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
         if (should_stop()) return 0;
 
         if (v > alpha) {
-            pv[0] = move;
-            int i = 0;
-            for (; i < MAX_PLY - ply && child_pv[i] != 0; ++i) pv[i + 1] = child_pv[i];
-            pv[i + 1] = 0;
+            pv_update(pv, move, child_pv, ply);
             best_move = move;
             alpha = v;
         }

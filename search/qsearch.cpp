@@ -112,12 +112,7 @@ int SearchThread::qsearch(Move* pv, int alpha, int beta, int ply, int depth) {
         if (should_stop()) return 0;
 
         if (score > alpha) {
-            if (pv) {
-                pv[0] = move;
-                int i = 0;
-                for (; i < MAX_PLY - ply && child_pv[i] != 0; ++i) pv[i + 1] = child_pv[i];
-                pv[i + 1] = 0;
-            }
+            if (pv) pv_update(pv, move, child_pv, ply);
             best_move = move;
             alpha = score;
             if (score >= beta) break;

@@ -115,17 +115,10 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
             int reduction = 0;
             if (child_depth < depth && depth > 2 && type == MOVE_QUIET)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(number, 63)];
-            v = threshold + 1;
-            if (reduction > 0) {
-                v = -search(-threshold, true, 1, child_depth - reduction, 0);
-                if (v > threshold && reduction > 1) v = -search(-threshold, true, 1, child_depth - reduction / 2, 0);
-            }
+            v = search_reduced(threshold, 1, child_depth, reduction);
             if (v > threshold) {
-                v = -search(-threshold, true, 1, child_depth, 0);
-                if (v > threshold) {
-                    v = -search_pv(child_reply, line, -beta, -threshold, 1, child_depth);
-                    line_searched = true;
-                }
+                v = -search_pv(child_reply, line, -beta, -threshold, 1, child_depth);
+                line_searched = true;
             }
         }
         move_undo();

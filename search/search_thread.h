@@ -68,6 +68,7 @@ public:
     int qsearch(Move* pv, int alpha, int beta, int ply, int depth);
     int move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth);
     int move_depth_by_check(Move move, bool keep_depth, int depth);
+    int search_reduced(int alpha, int child_ply, int depth, int reduction);
     bool should_stop();
     bool is_killer(int ply, Move move) const {
         return move == killers[ply][0].load(std::memory_order_relaxed) ||
@@ -77,3 +78,12 @@ public:
     void search_split(SplitPoint& sp);
     void search_split_pv(SplitPoint& sp);
 };
+
+// A node's line: its move, then the child's line (ended by 0), cut to the
+// plies left below `ply`.
+inline void pv_update(Move* pv, Move move, const Move* child_pv, int ply) {
+    pv[0] = move;
+    int i = 0;
+    for (; i < MAX_PLY - ply && child_pv[i] != 0; ++i) pv[i + 1] = child_pv[i];
+    pv[i + 1] = 0;
+}

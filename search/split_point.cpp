@@ -146,12 +146,7 @@ void SearchThread::search_split(SplitPoint& sp) {
         }
 
         move_do(m);
-        int v = a + 1;
-        if (r > 0) {
-            v = -search(-a, true, node_ply + 1, e - r, 0);
-            if (v > a && r > 1) v = -search(-a, true, node_ply + 1, e - r / 2, 0);
-        }
-        if (v > a) v = -search(-a, true, node_ply + 1, e, 0);
+        const int v = search_reduced(a, node_ply + 1, e, r);
         move_undo();
 
         if (should_stop()) return;
@@ -195,15 +190,8 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
 
         move_do(m);
         line[0] = 0;
-        int v = a + 1;
-        if (r > 0) {
-            v = -search(-a, true, p + 1, e - r, 0);
-            if (v > a && r > 1) v = -search(-a, true, p + 1, e - r / 2, 0);
-        }
-        if (v > a) {
-            v = -search(-a, true, p + 1, e, 0);
-            if (v > a) v = -search_pv(child_reply, line, -sp.beta, -a, p + 1, e);
-        }
+        int v = search_reduced(a, p + 1, e, r);
+        if (v > a) v = -search_pv(child_reply, line, -sp.beta, -a, p + 1, e);
         move_undo();
 
         if (should_stop()) return;
@@ -211,10 +199,7 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
         pthread_mutex_lock(&sp.lock);
         if (v > sp.alpha) {
             sp.best_move = m;
-            sp.pv[0] = m;
-            int i = 0;
-            for (; i < MAX_PLY - p && line[i] != 0; ++i) sp.pv[i + 1] = line[i];
-            sp.pv[i + 1] = 0;
+            pv_update(sp.pv, m, line, p);
             sp.alpha = v;
         }
     }

@@ -48,6 +48,18 @@ int SearchThread::move_depth_by_check(Move move, bool keep_depth, int depth) {
     return depth - 1;
 }
 
+// A later move of a node, tried with the zero window at alpha: reduced first,
+// then at half the reduction, then at full depth, each only while it beats alpha.
+int SearchThread::search_reduced(int alpha, int child_ply, int depth, int reduction) {
+    int v = alpha + 1;
+    if (reduction > 0) {
+        v = -search(-alpha, true, child_ply, depth - reduction, 0);
+        if (v > alpha && reduction > 1) v = -search(-alpha, true, child_ply, depth - reduction / 2, 0);
+    }
+    if (v > alpha) v = -search(-alpha, true, child_ply, depth, 0);
+    return v;
+}
+
 int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move excluded) {
     search_count_node();
     const int alpha = beta - 1;
@@ -198,12 +210,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         }
 
         move_do(move);
-        int v = beta;
-        if (reduction > 0) {
-            v = -search(1 - beta, true, ply + 1, child_depth - reduction, 0);
-            if (v >= beta && reduction > 1) v = -search(1 - beta, true, ply + 1, child_depth - reduction / 2, 0);
-        }
-        if (v >= beta) v = -search(1 - beta, true, ply + 1, child_depth, 0);
+        const int v = search_reduced(alpha, ply + 1, child_depth, reduction);
         move_undo();
 
         if (should_stop()) return 0;
