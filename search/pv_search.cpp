@@ -8,6 +8,7 @@
 #include "eval/evaluate.h"
 #include "search/history.h"
 #include "search/move_selector.h"
+#include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
 #include "search/split_point.h"
@@ -20,7 +21,6 @@ constexpr int INTERNAL_DEEPENING_DEPTH = 3;
 constexpr int SINGULAR_DEPTH = 5;
 constexpr int SINGULAR_MARGIN = 64;
 constexpr int SEE_REPLY_LIMIT = -100;
-constexpr int SPLIT_MIN_DEPTH = 4;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
             v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);
         } else {
             int reduction = 0;
-            if (!in_check && child_depth < depth && depth > 2 && !move_is_tactical(move) &&
+            if (!in_check && child_depth < depth && depth > PLAIN_MAX_DEPTH && !move_is_tactical(move) &&
                 !move_is_check_or_passer(move) && !is_killer(ply, move) &&
                 move_type(move) != MOVE_CASTLE)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];

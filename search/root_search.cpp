@@ -7,6 +7,7 @@
 
 #include "search/book.h"
 #include "search/history.h"
+#include "search/pruning.h"
 #include "search/root_moves.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int ASPIRATION_WINDOW = 20;
 constexpr int FIRST_CHECK_INTERVAL = 10;
-
-bool stop_requested(SearchThread& thread) {
-    return thread.abort.load(std::memory_order_relaxed) || search_control.stop.load(std::memory_order_relaxed);
-}
 
 }  // namespace
 
@@ -86,8 +83,7 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
     search_control.nodes.store(search_control.nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     while (alpha < beta) {
         RootMove* entry = root_moves.next_to_search(alpha, beta, depth);
-        if (entry == nullptr || stop_requested(*this)) break;
-        if (should_stop()) break;
+        if (entry == nullptr || should_stop()) break;
         search_control.check_interval.store(0, std::memory_order_relaxed);
 
         print_currmove();
@@ -113,7 +109,7 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
             threshold = root_moves.last_pv_score();
             const MoveType type = move_type(move);
             int reduction = 0;
-            if (child_depth < depth && depth > 2 && type == MOVE_QUIET)
+            if (child_depth < depth && depth > PLAIN_MAX_DEPTH && type == MOVE_QUIET)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(number, 63)];
             v = search_reduced(threshold, 1, child_depth, reduction);
             if (v > threshold) {

@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "search/move_selector.h"
+#include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/threads.h"
 
 namespace {
-
-// Move-count pruning: a quiet move whose history success ratio is below this
-// share of 16384, divided by the depth rounded up to even, is skipped.
-constexpr double MOVE_COUNT_RATIO = 19660.8;
-constexpr int MOVE_COUNT_MAX_DEPTH = 6;
-constexpr int FUTILITY_MAX_DEPTH = 5;
-constexpr int PLAIN_MAX_DEPTH = 2;
 
 class SplitLock {
 public:
@@ -116,8 +110,6 @@ void SearchThread::search_split(SplitPoint& sp) {
     const int node_ply = sp.ply;
     const double limit = MOVE_COUNT_RATIO / (d + d % 2);
     const int dcap = std::min(d, 63);
-    const Move killer1 = killers[node_ply][0].load(std::memory_order_relaxed);
-    const Move killer2 = killers[node_ply][1].load(std::memory_order_relaxed);
 
     pthread_mutex_lock(&sp.lock);
     for (;;) {
@@ -141,7 +133,7 @@ void SearchThread::search_split(SplitPoint& sp) {
                 pthread_mutex_lock(&sp.lock);
                 continue;
             }
-            if (d > PLAIN_MAX_DEPTH && !tactical && m != killer1 && m != killer2 && move_type(m) != MOVE_CASTLE)
+            if (d > PLAIN_MAX_DEPTH && !tactical && !is_killer(node_ply, m) && move_type(m) != MOVE_CASTLE)
                 r = reduction_table[1][dcap][std::min(n + 1, 63)];
         }
 
@@ -166,8 +158,6 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
     const int d = sp.depth;
     const int p = sp.ply;
     const int dcap = std::min(d, 63);
-    const Move killer1 = killers[p][0].load(std::memory_order_relaxed);
-    const Move killer2 = killers[p][1].load(std::memory_order_relaxed);
     Move line[MAX_PLY + 1];
 
     pthread_mutex_lock(&sp.lock);
@@ -185,7 +175,7 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
         const int e = move_depth(m, false, sp.recapture, child_reply, d);
         int r = 0;
         if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !move_is_tactical(m) && !move_is_check_or_passer(m) &&
-            m != killer1 && m != killer2 && move_type(m) != MOVE_CASTLE)
+            !is_killer(p, m) && move_type(m) != MOVE_CASTLE)
             r = reduction_table[0][dcap][std::min(n, 63)];
 
         move_do(m);

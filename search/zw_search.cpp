@@ -9,6 +9,7 @@
 #include "board/tables.h"
 #include "search/history.h"
 #include "search/move_selector.h"
+#include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
 #include "search/split_point.h"
@@ -28,12 +29,8 @@ constexpr int SMALL_DEPTH_MARGIN = 300;
 constexpr int INTERNAL_DEEPENING_DEPTH = 7;
 constexpr int SINGULAR_DEPTH = 7;
 constexpr int SINGULAR_MARGIN = 64;
-constexpr int FUTILITY_MAX_DEPTH = 5;
-constexpr int MOVE_COUNT_MAX_DEPTH = 6;
-constexpr double MOVE_COUNT_RATIO = 19660.8;
 constexpr int TABLE_MATE_SCORE = 29850;
 constexpr int SEE_CHECK_LIMIT = -100;
-constexpr int SPLIT_MIN_DEPTH = 4;
 
 int futility_margin(int depth) {
     if (depth == 1) return 100;
@@ -109,6 +106,8 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     if (lower >= beta) return lower;
     if (MATE_SCORE - ply < beta) return MATE_SCORE - ply;
 
+    if (ply >= MAX_PLY - 1) return evaluate(*this, *this);
+
     int eval;
     if (in_check && depth > 3)
         eval = -MATE_SCORE;
@@ -120,8 +119,6 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         eval = std::max(evaluate(*this, *this), tt_value);
     else
         eval = std::min(evaluate(*this, *this), tt_value);
-
-    if (ply >= MAX_PLY - 1) return evaluate(*this, *this);
 
     // Forward pruning.
     const bool window_holds_no_mate = -MATE_BOUND <= beta && beta <= MATE_BOUND;
@@ -205,7 +202,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
             const bool tactical = move_is_tactical(move);
             if (depth <= FUTILITY_MAX_DEPTH && !tactical && futility_value < alpha) continue;
             // The killers are read now: a singular search at this ply may just have changed them.
-            if (!(depth <= 2 || tactical || is_killer(ply, move) || move_type(move) == MOVE_CASTLE))
+            if (!(depth <= PLAIN_MAX_DEPTH || tactical || is_killer(ply, move) || move_type(move) == MOVE_CASTLE))
                 reduction = reduction_table[1][std::min(depth, 63)][std::min(failed_count + 1, 63)];
         }
 
