@@ -13,7 +13,6 @@ int32_t selector_stages[SELECTOR_STAGES_SIZE];
 namespace {
 
 constexpr int SORT_SENTINEL = -2147483647;
-constexpr int RATIO_NOT_QUIET = 16384;
 
 // Start positions within selector_stages.
 constexpr int START_MAIN = 0;
@@ -109,7 +108,7 @@ MoveSelector::MoveSelector(const SearchThread& thread, Move tt_move_, int depth,
 }
 
 Move MoveSelector::next_move(const SearchThread& thread, int& ratio) {
-    ratio = RATIO_NOT_QUIET;
+    ratio = HISTORY_RATIO_ONE;
     for (;; ++stage_index) {
         const int stage = selector_stages[stage_index + 1];
         switch (stage) {

@@ -6,18 +6,12 @@
 #include "search/move_selector.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
-#include "search/timeman.h"
 #include "search/tt.h"
 #include "uci/option_values.h"
 
 RootMoveList root_moves;
 
 namespace {
-
-int32_t elapsed_since_start() {
-    return static_cast<int32_t>(static_cast<uint32_t>(time_now_ms()) -
-                                static_cast<uint32_t>(search_control.start_time.load(std::memory_order_relaxed)));
-}
 
 void swap_entries(RootMove& a, RootMove& b) {
     RootMove held;
@@ -80,18 +74,18 @@ RootMove* RootMoveList::update_current(int32_t score, int32_t bound, int32_t dep
 
     while (c > 0 && moves[c - 1].depth == moves[c].depth && moves[c].score > moves[c - 1].score &&
            moves[c].bound != BOUND_UPPER) {
-        if (c == 1) best_move_change_time = elapsed_since_start();
+        if (c == 1) best_move_change_time = search_elapsed_ms();
         swap_entries(moves[c - 1], moves[c]);
         current = --c;
     }
     while (c < count - 1 && moves[c + 1].depth == moves[c].depth && moves[c].score < moves[c + 1].score &&
            moves[c + 1].bound != BOUND_UPPER) {
-        if (c == 0) best_move_change_time = elapsed_since_start();
+        if (c == 0) best_move_change_time = search_elapsed_ms();
         swap_entries(moves[c], moves[c + 1]);
         current = ++c;
     }
 
-    int32_t time = elapsed_since_start();
+    int32_t time = search_elapsed_ms();
     moves[c].time = time == 0 ? 1 : time;
     if (c < multipv_lines()) print_multipv();
     return &moves[c];

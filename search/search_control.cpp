@@ -126,8 +126,7 @@ bool search_time_check() {
         search_control.stop.store(1, std::memory_order_relaxed);
         return true;
     }
-    double elapsed =
-        clock_difference(time_now_ms(), search_control.start_time.load(std::memory_order_relaxed));
+    double elapsed = search_elapsed_ms();
     if (elapsed < 1.0) elapsed = 1.0;
     double nodes = static_cast<double>(search_control.nodes.load(std::memory_order_relaxed));
     int32_t nps = clamp_to_int32(nodes / (elapsed * 0.001));
@@ -137,6 +136,10 @@ bool search_time_check() {
     search_control.check_interval.store(clamp_to_int32(interval), std::memory_order_relaxed);
     search_control.nodes_since_check.store(0, std::memory_order_relaxed);
     return false;
+}
+
+int32_t search_elapsed_ms() {
+    return clock_difference(time_now_ms(), search_control.start_time.load(std::memory_order_relaxed));
 }
 
 bool SearchThread::should_stop() {

@@ -58,6 +58,8 @@ void search_ponder_wait();
 // Steps 3 to 5 of the periodic stop check: reads the clock when enough nodes
 // have passed, stops the search at the deadline and retunes the interval.
 bool search_time_check();
+// Milliseconds since the current search started, read from the engine clock.
+int32_t search_elapsed_ms();
 
 // Every node counts itself. Lost increments between threads only blur the
 // statistics, so plain relaxed loads and stores are enough.

@@ -10,7 +10,6 @@
 #include "board/output.h"
 #include "search/root_moves.h"
 #include "search/search_control.h"
-#include "search/timeman.h"
 #include "search/tt.h"
 #include "uci/option_values.h"
 
@@ -35,8 +34,7 @@ struct Speed {
 
 Speed current_speed() {
     Speed speed;
-    speed.elapsed = static_cast<int32_t>(static_cast<uint32_t>(time_now_ms()) -
-                                         static_cast<uint32_t>(search_control.start_time.load(std::memory_order_relaxed)));
+    speed.elapsed = search_elapsed_ms();
     if (speed.elapsed < 1) speed.elapsed = 1;
     speed.nodes = search_control.nodes.load(std::memory_order_relaxed);
     double rate = static_cast<double>(speed.nodes) / (speed.elapsed * 0.001);

@@ -97,8 +97,7 @@ SearchThread::SearchThread() {
 
     go.init();
     done.init();
-    for (auto& ply_killers : killers)
-        for (auto& killer : ply_killers) killer.store(0, std::memory_order_relaxed);
+    clear_killers();
 }
 
 SearchThread::~SearchThread() {
@@ -107,4 +106,9 @@ SearchThread::~SearchThread() {
     release_table(quiescence_table, quiescence_table_bytes);
     go.destroy();
     done.destroy();
+}
+
+void SearchThread::clear_killers() {
+    for (auto& ply_killers : killers)
+        for (auto& killer : ply_killers) killer.store(0, std::memory_order_relaxed);
 }

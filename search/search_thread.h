@@ -70,6 +70,7 @@ public:
     int move_depth_by_check(Move move, bool keep_depth, int depth);
     int search_reduced(int alpha, int child_ply, int depth, int reduction);
     bool should_stop();
+    void clear_killers();
     bool is_killer(int ply, Move move) const {
         return move == killers[ply][0].load(std::memory_order_relaxed) ||
                move == killers[ply][1].load(std::memory_order_relaxed);

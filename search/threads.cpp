@@ -137,8 +137,7 @@ void* thread_main_loop(void* argument) {
         int32_t state = thread->thread_state.load(std::memory_order_relaxed);
         if (state == THREAD_EXIT) return nullptr;
         if (state == THREAD_SEARCH) {
-            for (auto& ply_killers : thread->killers)
-                for (auto& killer : ply_killers) killer.store(0, std::memory_order_relaxed);
+            thread->clear_killers();
             thread->iterative_deepening();
             thread->thread_state.store(THREAD_IDLE, std::memory_order_relaxed);
             master_finished();
