@@ -55,8 +55,8 @@ void search_ponderhit();
 // The master's end-of-search wait: returns once pondering is over or the
 // search is being stopped.
 void search_ponder_wait();
-// Steps 3 to 5 of the periodic stop check: reads the clock when enough nodes
-// have passed, stops the search at the deadline and retunes the interval.
+// The clock half of the periodic stop check, run once enough nodes have
+// passed: stops the search at the deadline, or else retunes the interval.
 bool search_time_check();
 // Milliseconds since the current search started, read from the engine clock.
 int32_t search_elapsed_ms();

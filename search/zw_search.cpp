@@ -186,7 +186,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     while (Move move = selector.next_move(*this, ratio)) {
         if (move == excluded) continue;
 
-        int child_depth = single_reply ? depth : move_depth_by_check(move, false, depth);
+        int child_depth = move_depth_by_check(move, single_reply, depth);
         ++move_count;
 
         if (depth > SINGULAR_DEPTH && move == tt_move && excluded == 0 && child_depth == depth - 1 && hit &&

@@ -16,6 +16,7 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
+#include "uci/go_command.h"
 #include "uci/search_limits.h"
 #include "uci/uci_loop.h"
 
@@ -79,7 +80,7 @@ bool epd_test_position(const std::string& line) {
     root_position.set_fen(fen);
     out_line(line);
     transposition_table.clear();
-    search_start(root_position, search_limits.infinite, search_limits.depth, search_limits.nodes);
+    engine_go();
     search_wait();
 
     // Mate or stalemate leaves no move to write; no best moves, nothing to match.
@@ -107,8 +108,7 @@ void epd_test(std::istream& stream) {
     if (!create_output(log, name + "_s.log")) return;
     if (!create_output(unsolved, epd_unsolved_name(name))) return;
 
-    search_limits = SearchLimits{};
-    search_control.ponder.store(0, std::memory_order_relaxed);
+    search_limits_reset();
     int32_t movetime = 0;
     if (stream >> movetime) search_limits.movetime = movetime;
 
