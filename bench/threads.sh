@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Time to a fixed depth with 1, 2, 4 and 8 search threads over a set of
-# middlegame positions, each searched after "ucinewgame", with the nodes per
-# second of each run and the speed-up over one thread. A figure to read, not
-# a test: other work on the machine moves these numbers.
+# Time to a fixed depth and nodes per second with 1, 2, 4 and 8 search threads
+# and with every online processor (the default "Threads"), over a set of
+# middlegame positions, each searched after "ucinewgame". Every thread count
+# is run several times, the rounds interleaved so that the load of the
+# machine falls on all counts alike, and the median of the runs is printed,
+# with the speed-up over one thread and the peak resident memory. A figure to
+# read, not a test: other work on the machine moves these numbers.
 #   bench/threads.sh [engine] [depth] [thread counts...]
+#   RUNS=n sets the number of runs per thread count (default 3).
 set -euo pipefail
 engine=${1:-build/torvane}
 depth=${2:-13}
 shift $(($# > 2 ? 2 : $#))
 counts=("$@")
-[ ${#counts[@]} -eq 0 ] && counts=(1 2 4 8)
+online=$(getconf _NPROCESSORS_ONLN)
+[ "$online" -gt 16 ] && online=16
+if [ ${#counts[@]} -eq 0 ]; then
+  counts=(1 2 4 8)
+  [ "$online" -gt 8 ] && counts+=("$online")
+fi
+runs=${RUNS:-3}
 
 positions=(
   "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
@@ -34,13 +44,14 @@ positions=(
   "2kr3r/pp1q1ppp/2n1pn2/3p4/3P4/2PBPN2/PP3PPP/R2Q1RK1 w - - 0 12"
 )
 
-# One engine per thread count; each search is waited for before the next
-# command, since "ucinewgame" and "go" end a running search. Prints the total
-# search time and nodes that the status line before each "bestmove" reports.
+# One engine per run; each search is waited for before the next command,
+# since "ucinewgame" and "go" end a running search. Prints the total search
+# time and nodes that the status line before each "bestmove" reports, and the
+# engine's peak resident memory in kilobytes.
 run() {
   local threads=$1 log
   log=$(mktemp)
-  coproc ENGINE { "$engine"; }
+  coproc ENGINE { /usr/bin/time -f "maxrss_kb %M" "$engine" 2>&1; }
   send() { echo "$1" >&"${ENGINE[1]}"; }
   wait_for() {
     local line
@@ -58,20 +69,37 @@ run() {
     wait_for "bestmove" || { echo "engine ended early" >&2; cat "$log" >&2; exit 1; }
   done
   send "quit"
+  wait_for "maxrss_kb" || true
   wait "$ENGINE_PID" 2>/dev/null || true
   awk '
     /^info depth / { for (i = 1; i < NF; ++i) { if ($i == "nodes") nodes = $(i + 1); if ($i == "time") t = $(i + 1) } }
     /^bestmove/ { total += nodes; ms += t }
-    END { printf "%d %d\n", ms, total }' "$log"
+    /^maxrss_kb/ { rss = $2 }
+    END { printf "%d %d %d\n", ms, total, rss }' "$log"
   rm -f "$log"
 }
 
-echo "positions ${#positions[@]}  depth $depth"
-printf "%8s %10s %14s %12s %9s\n" threads "time ms" nodes "nodes/s" speed-up
-base=0
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)) }'; }
+
+declare -A times rates memory
+for ((r = 1; r <= runs; ++r)); do
+  for threads in "${counts[@]}"; do
+    read -r ms nodes rss < <(run "$threads")
+    times[$threads]+="$ms "
+    rates[$threads]+="$(( ms > 0 ? nodes * 1000 / ms : 0 )) "
+    memory[$threads]+="$rss "
+  done
+done
+
+echo "positions ${#positions[@]}  depth $depth  median of $runs runs"
+printf "%8s %12s %12s %9s %9s %10s\n" threads "time ms" "nodes/s" speed-up "nps x" "peak MB"
+base_ms=0
+base_nps=0
 for threads in "${counts[@]}"; do
-  read -r ms nodes < <(run "$threads")
-  [ "$base" -eq 0 ] && base=$ms
-  awk -v t="$threads" -v ms="$ms" -v n="$nodes" -v b="$base" 'BEGIN {
-    printf "%8d %10d %14d %12d %8.2fx\n", t, ms, n, (ms > 0 ? n * 1000 / ms : 0), (ms > 0 ? b / ms : 0) }'
+  ms=$(tr ' ' '\n' <<<"${times[$threads]}" | grep . | median)
+  nps=$(tr ' ' '\n' <<<"${rates[$threads]}" | grep . | median)
+  rss=$(tr ' ' '\n' <<<"${memory[$threads]}" | grep . | median)
+  [ "$base_ms" -eq 0 ] && base_ms=$ms && base_nps=$nps
+  awk -v t="$threads" -v ms="$ms" -v nps="$nps" -v bm="$base_ms" -v bn="$base_nps" -v rss="$rss" 'BEGIN {
+    printf "%8d %12d %12d %8.2fx %8.2fx %10.1f\n", t, ms, nps, (ms > 0 ? bm / ms : 0), (bn > 0 ? nps / bn : 0), rss / 1024 }'
 done

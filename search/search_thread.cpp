@@ -1,14 +1,9 @@
 #include "search/search_thread.h"
 
-#include <sys/mman.h>
-
-#include <string>
-#include <cstdlib>
-
-#include "board/output.h"
 #include "eval/material.h"
 #include "eval/pawns.h"
 #include "search/quiescence_table.h"
+#include "search/table_memory.h"
 #include "uci/option_values.h"
 
 // Entry sizes of the three per-thread tables; the entry counts follow from them.
@@ -16,6 +11,9 @@ constexpr uint32_t MATERIAL_ENTRY_BYTES = 24;
 constexpr uint32_t PAWN_ENTRY_BYTES = 32;
 constexpr uint32_t QUIESCENCE_ENTRY_BYTES = 16;
 constexpr uint32_t MEGABYTE = 1048576;
+// A thread's tables fit the address-translation cache on normal pages, and
+// large pages measured no faster while rounding every block up to 4 MB.
+constexpr PageSize THREAD_TABLE_PAGES = PAGES_NORMAL;
 
 static_assert(sizeof(MaterialEntry) == MATERIAL_ENTRY_BYTES);
 static_assert(sizeof(PawnEntry) == PAWN_ENTRY_BYTES);
@@ -24,26 +22,6 @@ static_assert(sizeof(QuiescenceEntry) == QUIESCENCE_ENTRY_BYTES);
 uint32_t material_table_size = 0;
 uint32_t pawn_table_size = 0;
 uint32_t quiescence_table_size = 0;
-
-namespace {
-
-// Each table is its own anonymous mapping: fresh zero pages, faulted in only
-// when touched, so a scratch thread object that never probes costs a few
-// system calls. (The C heap would reuse freed blocks and zero them by hand.)
-void* allocate_zeroed(size_t bytes, const char* name) {
-    void* table = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (table == MAP_FAILED) {
-        err_line(std::string("Can not allocate the ") + name + " table!");
-        std::exit(1);
-    }
-    return table;
-}
-
-void release_table(void* table, size_t bytes) {
-    if (table != nullptr) munmap(table, bytes);
-}
-
-}  // namespace
 
 void ThreadSignal::init() {
     raised = 0;
@@ -88,12 +66,16 @@ SearchThread::SearchThread() {
     set_count(quiescence_table_size,
               static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES);
 
-    material_table_bytes = size_t(material_table_size) * MATERIAL_ENTRY_BYTES;
-    pawn_table_bytes = size_t(pawn_table_size) * PAWN_ENTRY_BYTES;
-    quiescence_table_bytes = size_t(quiescence_table_size) * QUIESCENCE_ENTRY_BYTES;
-    material_table = static_cast<MaterialEntry*>(allocate_zeroed(material_table_bytes, "material"));
-    pawn_table = static_cast<PawnEntry*>(allocate_zeroed(pawn_table_bytes, "pawn"));
-    quiescence_table = static_cast<QuiescenceEntry*>(allocate_zeroed(quiescence_table_bytes, "quiescence"));
+    // The three tables share one block: the quiescence table, then the pawn
+    // table, then the material table, each at a multiple of its entry size.
+    const size_t quiescence_bytes = size_t(quiescence_table_size) * QUIESCENCE_ENTRY_BYTES;
+    const size_t pawn_bytes = size_t(pawn_table_size) * PAWN_ENTRY_BYTES;
+    const size_t material_bytes = size_t(material_table_size) * MATERIAL_ENTRY_BYTES;
+    tables = table_memory_map(quiescence_bytes + pawn_bytes + material_bytes, THREAD_TABLE_PAGES, "search thread");
+    char* block = static_cast<char*>(tables.base);
+    quiescence_table = reinterpret_cast<QuiescenceEntry*>(block);
+    pawn_table = reinterpret_cast<PawnEntry*>(block + quiescence_bytes);
+    material_table = reinterpret_cast<MaterialEntry*>(block + quiescence_bytes + pawn_bytes);
 
     go.init();
     done.init();
@@ -101,9 +83,7 @@ SearchThread::SearchThread() {
 }
 
 SearchThread::~SearchThread() {
-    release_table(material_table, material_table_bytes);
-    release_table(pawn_table, pawn_table_bytes);
-    release_table(quiescence_table, quiescence_table_bytes);
+    table_memory_unmap(tables);
     go.destroy();
     done.destroy();
 }
@@ -112,3 +92,5 @@ void SearchThread::clear_killers() {
     for (auto& ply_killers : killers)
         for (auto& killer : ply_killers) killer.store(0, std::memory_order_relaxed);
 }
+
+void SearchThread::fault_in_tables() { table_memory_zero(tables, 1); }

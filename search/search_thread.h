@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/table_memory.h"
 
 struct MaterialEntry;
 struct PawnEntry;
@@ -49,10 +50,9 @@ public:
     std::atomic<int32_t> thread_state;
     ThreadSignal go;
     ThreadSignal done;
-    // Byte sizes the tables were mapped with; the global counts may change later.
-    size_t material_table_bytes;
-    size_t pawn_table_bytes;
-    size_t quiescence_table_bytes;
+    // The block holding the three tables, mapped lazily; a pool thread faults
+    // it in when it starts, so its searches never wait on a page fault.
+    TableMemory tables;
 
     SearchThread();
     ~SearchThread();
@@ -71,6 +71,7 @@ public:
     int search_reduced(int alpha, int child_ply, int depth, int reduction);
     bool should_stop();
     void clear_killers();
+    void fault_in_tables();
     bool is_killer(int ply, Move move) const {
         return move == killers[ply][0].load(std::memory_order_relaxed) ||
                move == killers[ply][1].load(std::memory_order_relaxed);

@@ -79,8 +79,10 @@ void threads_create() {
             out_line("Can not create thread[" + std::to_string(i) + "]!");
             std::exit(1);
         }
-        thread->done.wait();
     }
+    // Each new thread faults its tables in before its first report, so the
+    // threads are all started first and do that at the same time.
+    for (int32_t i = 0; i < thread_count; ++i) threads[i]->done.wait();
     split_allowed.store(1, std::memory_order_relaxed);
 }
 
@@ -133,6 +135,7 @@ bool threads_master_busy() {
 
 void* thread_main_loop(void* argument) {
     SearchThread* thread = static_cast<SearchThread*>(argument);
+    thread->fault_in_tables();
     for (;;) {
         int32_t state = thread->thread_state.load(std::memory_order_relaxed);
         if (state == THREAD_EXIT) return nullptr;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "board/output.h"
+#include "uci/option_values.h"
 
 TranspositionTable transposition_table;
 
@@ -18,9 +18,13 @@ static_assert(sizeof(TranspositionEntry) == 16);
 // Depth lives in 8 signed bits; a deeper value is kept at the limit instead of wrapping.
 int clamp_depth(int depth) { return std::clamp(depth, int(INT8_MIN), int(INT8_MAX)); }
 
+// The table is zeroed by as many threads as the search would use, so that a
+// large table is ready in a few milliseconds.
+int zero_workers() { return std::max(option_threads, 1); }
+
 }  // namespace
 
-TranspositionTable::~TranspositionTable() { std::free(entries); }
+TranspositionTable::~TranspositionTable() { table_memory_unmap(memory); }
 
 bool TranspositionTable::probe(TranspositionEntry*& bucket_out, uint64_t key, TranspositionData& out, int ply) {
     TranspositionEntry* first = bucket(key);
@@ -109,10 +113,8 @@ void TranspositionTable::new_search() {
 }
 
 void TranspositionTable::clear() {
-    // A table nothing has written to is still all zeros: zeroing it again would
-    // only fault in every page of a freshly allocated block.
-    if (entries != nullptr && written.load(std::memory_order_relaxed))
-        std::memset(static_cast<void*>(entries), 0, (size_t(size) + TT_EXTRA_ENTRIES) * sizeof(TranspositionEntry));
+    // A table nothing has written to is still all zeros.
+    if (written.load(std::memory_order_relaxed)) table_memory_zero(memory, zero_workers());
     written.store(false, std::memory_order_relaxed);
     generation.store(0, std::memory_order_relaxed);
     free.store(size + TT_EXTRA_ENTRIES, std::memory_order_relaxed);
@@ -128,13 +130,15 @@ int TranspositionTable::hashfull() const {
 void TranspositionTable::resize(int megabytes) {
     release();
     const size_t count = size_t(megabytes) * ENTRIES_PER_MEGABYTE;
-    // calloc hands back zeroed pages: the table is clear as allocated.
-    void* block = (megabytes > 0 && count <= size_t(INT32_MAX)) ? std::calloc(count, sizeof(TranspositionEntry)) : nullptr;
-    if (block == nullptr) {
+    if (megabytes <= 0 || count > size_t(INT32_MAX)) {
         err_line("Can not allocate the transposition table!");
         std::exit(1);
     }
-    entries = static_cast<TranspositionEntry*>(block);
+    // Fresh pages are zero, but every one is written now so that no search
+    // ever waits for the kernel to fault a page of the table in.
+    memory = table_memory_map(count * sizeof(TranspositionEntry), page_size, "transposition");
+    table_memory_zero(memory, zero_workers());
+    entries = static_cast<TranspositionEntry*>(memory.base);
     size = int32_t(count) - TT_EXTRA_ENTRIES;
     written.store(false, std::memory_order_relaxed);
     generation.store(0, std::memory_order_relaxed);
@@ -142,7 +146,7 @@ void TranspositionTable::resize(int megabytes) {
 }
 
 void TranspositionTable::release() {
-    std::free(entries);
+    table_memory_unmap(memory);
     entries = nullptr;
     size = 0;
 }

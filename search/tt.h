@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/table_memory.h"
 
 static_assert(std::endian::native == std::endian::little,
               "entry words are laid out as check_lo, check_hi, data_lo, data_hi");
@@ -77,6 +78,9 @@ struct TranspositionTable {
     // Set once anything may have been written since the table was allocated or
     // last cleared; lets clear skip zeroing a table that is still all zeros.
     std::atomic<bool> written{false};
+    TableMemory memory;
+    // Pages the next resize asks for; large pages unless a test wants otherwise.
+    PageSize page_size = PAGES_LARGE;
 
     TranspositionTable() = default;
     TranspositionTable(const TranspositionTable&) = delete;

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "resident_pages.h"
 #include "search/quiescence_table.h"
 #include "search/search_thread.h"
+#include "search/threads.h"
 #include "uci/option_values.h"
 
 namespace {
@@ -50,6 +52,27 @@ TEST(SearchThreadTest, TableCountsFollowTheOptionsAndStartZeroed) {
             EXPECT_EQ(pair[1].load(), 0);
         }
     }
+}
+
+// A pool thread faults its three tables in before it first reports idle, so
+// no search waits on a page fault; a scratch object never touches its tables.
+TEST(SearchThreadTest, PoolTablesAreInMemoryAndScratchTablesStayLazy) {
+    const int32_t saved_threads = option_threads;
+    SearchThread scratch;
+    EXPECT_EQ(resident_pages(scratch.tables.base, scratch.tables.bytes), 0u);
+
+    option_threads = 3;
+    threads_create();
+    for (int i = 0; i < thread_count; ++i) {
+        const SearchThread& thread = *threads[i];
+        const size_t bytes = size_t(quiescence_table_size) * 16 + size_t(pawn_table_size) * 32 +
+                             size_t(material_table_size) * 24;
+        EXPECT_EQ(thread.tables.bytes, bytes);
+        EXPECT_EQ(resident_pages(thread.tables.base, bytes), pages_spanned(bytes)) << "thread " << i;
+        EXPECT_TRUE(all_zero(thread.tables.base, bytes));
+    }
+    threads_destroy();
+    option_threads = saved_threads;
 }
 
 TEST(SearchThreadTest, CopyingAPositionLeavesKillersAndTablesAlone) {

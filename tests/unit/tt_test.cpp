@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "resident_pages.h"
 #include "search/tt.h"
+#include "uci/option_values.h"
 
 namespace {
 
@@ -323,6 +325,34 @@ TEST_F(TtTest, ClearLeavesOnlyZeroWords) {
     tt.resize(1);
     tt.clear();
     EXPECT_TRUE(all_zero());
+}
+
+// Whatever the page size, a reallocated table is all zeros, in memory before
+// any search touches it, and works; several threads zero it (Threads 4).
+TEST_F(TtTest, ReallocationOnEitherPageSizeGivesAResidentClearTable) {
+    const int32_t saved_threads = option_threads;
+    option_threads = 4;
+    const uint64_t key = 0x5eed5eed5eed5eedull;
+    for (PageSize pages : {PAGES_NORMAL, PAGES_LARGE, PAGES_NORMAL}) {
+        SCOPED_TRACE(testing::Message() << "pages " << pages);
+        tt.store(tt.bucket(key), key, 5, 17, BOUND_EXACT, MOVE_A, 0);
+        tt.page_size = pages;
+        tt.resize(9);
+        ASSERT_EQ(tt.size, 9 * 65536 - 4);
+        const size_t bytes = size_t(tt.size + TT_EXTRA_ENTRIES) * sizeof(TranspositionEntry);
+        EXPECT_EQ(resident_pages(tt.entries, bytes), pages_spanned(bytes));
+        for (int i = 0; i < tt.size + TT_EXTRA_ENTRIES; ++i) ASSERT_EQ(key_of(i) | data_of(i).depth, 0u) << i;
+
+        TranspositionEntry* bucket = nullptr;
+        TranspositionData got{};
+        EXPECT_FALSE(tt.probe(bucket, key, got, 0));
+        tt.store(bucket, key, 5, 17, BOUND_EXACT, MOVE_A, 0);
+        ASSERT_TRUE(tt.probe(bucket, key, got, 0));
+        EXPECT_EQ(got.value, 17);
+        tt.clear();
+        EXPECT_FALSE(tt.probe(bucket, key, got, 0));
+    }
+    option_threads = saved_threads;
 }
 
 TEST_F(TtTest, ReleaseEmptiesTheTable) {

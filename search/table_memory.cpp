@@ -1,0 +1,105 @@
+#include "search/table_memory.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/output.h"
+
+namespace {
+
+constexpr int MAX_ZERO_WORKERS = 16;
+
+size_t round_up(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * unit; }
+
+[[noreturn]] void out_of_memory(const char* name) {
+    err_line(std::string("Can not allocate the ") + name + " table!");
+    std::exit(1);
+}
+
+void* map_anonymous(size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+// Maps twice the alignment more than needed and gives back the ends, so the
+// kept part starts on a large-page boundary.
+void* map_aligned(size_t bytes) {
+    const size_t reserved = bytes + LARGE_PAGE_BYTES;
+    char* raw = static_cast<char*>(map_anonymous(reserved));
+    if (raw == nullptr) return nullptr;
+    char* aligned = reinterpret_cast<char*>(round_up(reinterpret_cast<uintptr_t>(raw), LARGE_PAGE_BYTES));
+    if (aligned > raw) munmap(raw, size_t(aligned - raw));
+    char* end = aligned + bytes;
+    if (end < raw + reserved) munmap(end, size_t(raw + reserved - end));
+    return aligned;
+}
+
+struct ZeroPiece {
+    char* start;
+    size_t bytes;
+};
+
+void* zero_piece(void* argument) {
+    const ZeroPiece* piece = static_cast<const ZeroPiece*>(argument);
+    std::memset(piece->start, 0, piece->bytes);
+    return nullptr;
+}
+
+}  // namespace
+
+TableMemory table_memory_map(size_t bytes, PageSize wanted, const char* name) {
+    TableMemory memory;
+    memory.bytes = bytes;
+    if (bytes == 0) return memory;
+    if (wanted == PAGES_LARGE) {
+        memory.mapped = round_up(bytes, LARGE_PAGE_BYTES);
+        memory.base = map_aligned(memory.mapped);
+        if (memory.base == nullptr) out_of_memory(name);
+        // A kernel without large pages refuses the advice; the block then
+        // simply stays on normal pages.
+        if (madvise(memory.base, memory.mapped, MADV_HUGEPAGE) == 0) memory.pages = PAGES_LARGE;
+        return memory;
+    }
+    memory.mapped = bytes;
+    memory.base = map_anonymous(bytes);
+    if (memory.base == nullptr) out_of_memory(name);
+    return memory;
+}
+
+void table_memory_unmap(TableMemory& memory) {
+    if (memory.base != nullptr) munmap(memory.base, memory.mapped);
+    memory = TableMemory{};
+}
+
+void table_memory_zero(const TableMemory& memory, int workers) {
+    char* const base = static_cast<char*>(memory.base);
+    const size_t bytes = memory.bytes;
+    if (base == nullptr || bytes == 0) return;
+
+    // Pieces are whole large pages, so each page is faulted in by one thread.
+    workers = std::clamp(workers, 1, MAX_ZERO_WORKERS);
+    const size_t piece_bytes = std::max(LARGE_PAGE_BYTES, round_up((bytes + workers - 1) / workers, LARGE_PAGE_BYTES));
+    ZeroPiece pieces[MAX_ZERO_WORKERS];
+    int count = 0;
+    for (size_t offset = 0; offset < bytes && count < MAX_ZERO_WORKERS; offset += piece_bytes)
+        pieces[count++] = {base + offset, std::min(piece_bytes, bytes - offset)};
+
+    // The calling thread zeroes the first piece itself; a piece whose thread
+    // cannot be started is zeroed here as well.
+    pthread_t helpers[MAX_ZERO_WORKERS];
+    bool started[MAX_ZERO_WORKERS] = {};
+    for (int i = 1; i < count; ++i) started[i] = pthread_create(&helpers[i], nullptr, zero_piece, &pieces[i]) == 0;
+    zero_piece(&pieces[0]);
+    for (int i = 1; i < count; ++i) {
+        if (started[i])
+            pthread_join(helpers[i], nullptr);
+        else
+            zero_piece(&pieces[i]);
+    }
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "resident_pages.h"
+#include "search/table_memory.h"
+
+namespace {
+
+bool all_zero(const void* p, size_t bytes) {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < bytes; ++i)
+        if (c[i] != 0) return false;
+    return true;
+}
+
+// A block of 9 MB and a few bytes: several 2 MB pieces and a short last one.
+constexpr size_t ODD_BYTES = (size_t(9) << 20) + 24;
+
+TEST(TableMemory, MapsLazilyAndZeroingFaultsEveryPageIn) {
+    struct Case {
+        PageSize pages;
+        int workers;
+    };
+    const Case cases[] = {{PAGES_NORMAL, 1}, {PAGES_NORMAL, 4}, {PAGES_LARGE, 4}, {PAGES_LARGE, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pages " << c.pages << " workers " << c.workers);
+        TableMemory memory = table_memory_map(ODD_BYTES, c.pages, "test");
+        ASSERT_NE(memory.base, nullptr);
+        EXPECT_EQ(memory.bytes, ODD_BYTES);
+        EXPECT_EQ(resident_pages(memory.base, ODD_BYTES), 0u) << "nothing is faulted in before the zeroing";
+        if (memory.pages == PAGES_LARGE) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(memory.base) % LARGE_PAGE_BYTES, 0u);
+            EXPECT_EQ(memory.mapped % LARGE_PAGE_BYTES, 0u);
+        }
+        EXPECT_TRUE(all_zero(memory.base, ODD_BYTES)) << "fresh pages read as zero";
+
+        table_memory_zero(memory, c.workers);
+        EXPECT_EQ(resident_pages(memory.base, ODD_BYTES), pages_spanned(ODD_BYTES));
+
+        std::memset(memory.base, 0xa5, ODD_BYTES);
+        table_memory_zero(memory, c.workers);
+        EXPECT_TRUE(all_zero(memory.base, ODD_BYTES)) << "every piece, the short last one included";
+
+        table_memory_unmap(memory);
+        EXPECT_EQ(memory.base, nullptr);
+        EXPECT_EQ(memory.bytes, 0u);
+    }
+}
+
+}  // namespace
