@@ -39,7 +39,7 @@ int SearchThread::move_depth(Move move, bool single_reply, uint8_t reply, uint8_
 }
 
 int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int ply, int depth) {
-    search_count_node();
+    count_node();
     pv[0] = 0;
     Move best_move = 0;
     const int alpha_called = alpha;

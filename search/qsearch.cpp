@@ -18,7 +18,7 @@ constexpr int DELTA_MARGIN = 50;
 constexpr int KNOWN_ENDGAME_MEN = 4;
 
 int SearchThread::qsearch(Move* pv, int alpha, int beta, int ply, int depth) {
-    search_count_node();
+    count_node();
     if (pv) pv[0] = 0;
     search_raise_seldepth(ply);
 

@@ -50,9 +50,8 @@ void SearchThread::iterative_deepening() {
     split_allowed.store(thread_count > 1 ? 1 : 0, std::memory_order_relaxed);
 
     const int last = search_control.depth_limit != 0 ? search_control.depth_limit : DEFAULT_DEPTH_LIMIT;
-    search_control.nodes.store(0, std::memory_order_relaxed);
+    search_reset_nodes();
     search_control.check_interval.store(FIRST_CHECK_INTERVAL, std::memory_order_relaxed);
-    search_control.nodes_since_check.store(0, std::memory_order_relaxed);
 
     // A root without legal moves has nothing to search: "bestmove 0000".
     while (root_moves.size() > 0 && iteration_depth.load(std::memory_order_relaxed) <= last) {
@@ -80,7 +79,7 @@ void SearchThread::iterative_deepening() {
 }
 
 int SearchThread::search_root(int alpha, int beta, int depth) {
-    search_control.nodes.store(search_control.nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    count_root_node();
     while (alpha < beta) {
         RootMove* entry = root_moves.next_to_search(alpha, beta, depth);
         if (entry == nullptr || should_stop()) break;

@@ -74,8 +74,7 @@ void search_start(const Position& position, bool infinite, int32_t depth_limit, 
     search_control.depth_limit = std::min(depth_limit, MAX_DEPTH_LIMIT);
     search_control.deadline.store(deadline, std::memory_order_relaxed);
     search_control.start_time.store(now, std::memory_order_relaxed);
-    search_control.nodes.store(0, std::memory_order_relaxed);
-    search_control.nodes_since_check.store(0, std::memory_order_relaxed);
+    search_reset_nodes();
     search_control.check_interval.store(0, std::memory_order_relaxed);
     search_control.nps.store(0, std::memory_order_relaxed);
     search_control.root_side = position.side;
@@ -119,7 +118,7 @@ void search_ponder_wait() {
     pthread_mutex_unlock(&search_control.ponder_lock);
 }
 
-bool search_time_check() {
+bool search_time_check(uint64_t nodes) {
     int32_t deadline = search_control.deadline.load(std::memory_order_relaxed);
     int32_t remaining = clock_difference(deadline, time_now_ms());
     if (deadline != 0 && remaining <= 0 && !search_control.ponder.load(std::memory_order_relaxed)) {
@@ -128,14 +127,28 @@ bool search_time_check() {
     }
     double elapsed = search_elapsed_ms();
     if (elapsed < 1.0) elapsed = 1.0;
-    double nodes = static_cast<double>(search_control.nodes.load(std::memory_order_relaxed));
-    int32_t nps = clamp_to_int32(nodes / (elapsed * 0.001));
+    int32_t nps = clamp_to_int32(static_cast<double>(nodes) / (elapsed * 0.001));
     search_control.nps.store(nps, std::memory_order_relaxed);
     double interval = nps * CHECK_SHARE_OF_SECOND;
     if (deadline != 0) interval = std::min(interval, remaining * CHECK_SHARE_OF_REMAINING * nps);
+    // Each thread counts its own nodes towards its next check: its share of
+    // the interval keeps the checks of all threads together as frequent.
+    interval /= std::max(thread_count, 1);
     search_control.check_interval.store(clamp_to_int32(interval), std::memory_order_relaxed);
-    search_control.nodes_since_check.store(0, std::memory_order_relaxed);
     return false;
+}
+
+uint64_t search_nodes() {
+    uint64_t total = 0;
+    for (int32_t i = 0; i < thread_count; ++i) total += threads[i]->nodes.load(std::memory_order_relaxed);
+    return total;
+}
+
+void search_reset_nodes() {
+    for (int32_t i = 0; i < thread_count; ++i) {
+        threads[i]->nodes.store(0, std::memory_order_relaxed);
+        threads[i]->nodes_since_check.store(0, std::memory_order_relaxed);
+    }
 }
 
 int32_t search_elapsed_ms() {
@@ -145,8 +158,8 @@ int32_t search_elapsed_ms() {
 bool SearchThread::should_stop() {
     if (abort.load(std::memory_order_relaxed)) return true;
     if (search_control.stop.load(std::memory_order_relaxed)) return true;
-    if (search_control.nodes_since_check.load(std::memory_order_relaxed) <=
-        search_control.check_interval.load(std::memory_order_relaxed))
+    if (nodes_since_check.load(std::memory_order_relaxed) <= search_control.check_interval.load(std::memory_order_relaxed))
         return false;
-    return search_time_check();
+    nodes_since_check.store(0, std::memory_order_relaxed);
+    return search_time_check(search_nodes());
 }

@@ -1,8 +1,9 @@
 // The state all search threads share to run and stop one search: the stop and
 // ponder flags, the node counters, the deadline and the limits of the current
 // search, the reduction table, the selective depth and the iteration number.
-// Words touched by several threads at once are relaxed atomics; the node
-// counter, bumped at every node by every thread, has a cache line to itself.
+// Words touched by several threads at once are relaxed atomics. The node
+// counts are kept per search thread (search/search_thread.h) and summed where
+// they are read, so the threads never write one shared line at every node.
 #pragma once
 
 #include <pthread.h>
@@ -30,8 +31,6 @@ struct SearchControl {
     int32_t root_side = 0;  // side to move at the root of the current search
     pthread_mutex_t ponder_lock = PTHREAD_MUTEX_INITIALIZER;
     pthread_cond_t ponder_changed = PTHREAD_COND_INITIALIZER;  // "ponderhit" and stops signal it
-    alignas(64) std::atomic<uint64_t> nodes{0};
-    alignas(64) std::atomic<int32_t> nodes_since_check{0};
 };
 
 extern SearchControl search_control;
@@ -55,20 +54,16 @@ void search_ponderhit();
 // The master's end-of-search wait: returns once pondering is over or the
 // search is being stopped.
 void search_ponder_wait();
-// The clock half of the periodic stop check, run once enough nodes have
-// passed: stops the search at the deadline, or else retunes the interval.
-bool search_time_check();
+// The clock half of the periodic stop check, run once a thread has counted
+// enough nodes since its last check: stops the search at the deadline, or
+// else retunes the interval from the speed, `nodes` being the search's total.
+bool search_time_check(uint64_t nodes);
+// Nodes of the current search: the sum over the pool's threads.
+uint64_t search_nodes();
+// Zero every pool thread's node counts; run while no thread searches.
+void search_reset_nodes();
 // Milliseconds since the current search started, read from the engine clock.
 int32_t search_elapsed_ms();
-
-// Every node counts itself. Lost increments between threads only blur the
-// statistics, so plain relaxed loads and stores are enough.
-inline void search_count_node() {
-    search_control.nodes.store(search_control.nodes.load(std::memory_order_relaxed) + 1,
-                               std::memory_order_relaxed);
-    search_control.nodes_since_check.store(
-        search_control.nodes_since_check.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
 
 inline void search_raise_seldepth(int32_t ply) {
     if (ply > seldepth.load(std::memory_order_relaxed)) seldepth.store(ply, std::memory_order_relaxed);

@@ -36,7 +36,7 @@ Speed current_speed() {
     Speed speed;
     speed.elapsed = search_elapsed_ms();
     if (speed.elapsed < 1) speed.elapsed = 1;
-    speed.nodes = search_control.nodes.load(std::memory_order_relaxed);
+    speed.nodes = search_nodes();
     double rate = static_cast<double>(speed.nodes) / (speed.elapsed * 0.001);
     speed.nps = rate >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(rate);
     search_control.nps.store(speed.nps, std::memory_order_relaxed);

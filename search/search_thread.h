@@ -53,6 +53,12 @@ public:
     // The block holding the three tables, mapped lazily; a pool thread faults
     // it in when it starts, so its searches never wait on a page fault.
     TableMemory tables;
+    // Nodes this thread searched in the current search, and since its last
+    // time check. Only the owner counts (the command thread and the master
+    // reset them while the thread sleeps), and the pair has a line of its own,
+    // so counting never writes a line that another thread reads.
+    alignas(64) std::atomic<uint64_t> nodes{0};
+    std::atomic<int32_t> nodes_since_check{0};
 
     SearchThread();
     ~SearchThread();
@@ -70,6 +76,12 @@ public:
     int move_depth_by_check(Move move, bool keep_depth, int depth);
     int search_reduced(int alpha, int child_ply, int depth, int reduction);
     bool should_stop();
+    // Every node counts itself; a call of the root search adds to the nodes only.
+    void count_node() {
+        nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        nodes_since_check.store(nodes_since_check.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    void count_root_node() { nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     void clear_killers();
     void fault_in_tables();
     bool is_killer(int ply, Move move) const {

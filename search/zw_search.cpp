@@ -58,7 +58,7 @@ int SearchThread::search_reduced(int alpha, int child_ply, int depth, int reduct
 }
 
 int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move excluded) {
-    search_count_node();
+    count_node();
     const int alpha = beta - 1;
     int best_score = alpha;
     Move best_move = 0;
