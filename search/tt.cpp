@@ -37,7 +37,7 @@ bool TranspositionTable::probe(TranspositionEntry*& bucket_out, uint64_t key, Tr
         if (tt_generation(data) < current) {
             mark_written();
             e->write(key, tt_with_generation(data, current));
-            free.fetch_sub(1, std::memory_order_relaxed);
+            count_written();
         }
         out.value = int16_t(value_from_table(out.value, ply));
         return true;
@@ -74,7 +74,7 @@ void TranspositionTable::store(TranspositionEntry* bucket, uint64_t key, int dep
     if (chosen == nullptr) return;
     mark_written();
     if (tt_depth(chosen_data) == 0 || tt_generation(chosen_data) < current)
-        free.fetch_sub(1, std::memory_order_relaxed);
+        count_written();
     chosen->write(key, tt_pack(move, depth, bound, current, value_to_table(value, ply)));
 }
 

@@ -71,8 +71,8 @@ constexpr uint64_t tt_with_generation(uint64_t data, int generation) {
 }
 
 struct TranspositionTable {
-    int32_t size = 0;                  // bucket start positions
-    std::atomic<int32_t> free{0};      // entries not yet written this generation (an estimate)
+    // Read by every probe and store, written only while no search runs.
+    int32_t size = 0;  // bucket start positions
     std::atomic<int32_t> generation{0};
     TranspositionEntry* entries = nullptr;  // size + 4 entries
     // Set once anything may have been written since the table was allocated or
@@ -81,6 +81,10 @@ struct TranspositionTable {
     TableMemory memory;
     // Pages the next resize asks for; large pages unless a test wants otherwise.
     PageSize page_size = PAGES_LARGE;
+    // Entries not yet written this generation, counted down by every thread
+    // without a lock (an estimate under several threads). It has a line of its
+    // own, so the searches' writes to it never evict the fields above.
+    alignas(64) std::atomic<int32_t> free{0};
 
     TranspositionTable() = default;
     TranspositionTable(const TranspositionTable&) = delete;
@@ -101,6 +105,9 @@ struct TranspositionTable {
     void mark_written() {
         if (!written.load(std::memory_order_relaxed)) written.store(true, std::memory_order_relaxed);
     }
+    // A plain load and store, not a locked decrement: a lost count only blurs
+    // the estimate, and one thread alone counts exactly.
+    void count_written() { free.store(free.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed); }
     void release();
 };
 
