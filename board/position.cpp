@@ -12,6 +12,12 @@ Position::Position() {
 
 void Position::copy_from(const Position& other) {
     if (&other == this) return;
+    copy_from(other, 0);
+    std::memcpy(&states[ply + 1], &other.states[ply + 1], size_t(STATE_STACK_SIZE - ply - 1) * sizeof(PositionState));
+}
+
+void Position::copy_from(const Position& other, int first_state) {
+    if (&other == this) return;
     // Only the Position part is copied; a derived search thread keeps its own fields.
     std::memcpy(bitboards, other.bitboards, sizeof bitboards);
     std::memcpy(counts, other.counts, sizeof counts);
@@ -19,7 +25,7 @@ void Position::copy_from(const Position& other) {
     std::memcpy(board, other.board, sizeof board);
     side = other.side;
     ply = other.ply;
-    std::memcpy(states, other.states, sizeof states);
+    std::memcpy(&states[first_state], &other.states[first_state], size_t(ply - first_state + 1) * sizeof(PositionState));
     state = &states[ply];
 }
 

@@ -40,7 +40,11 @@ public:
     Position(const Position&) = delete;
     Position& operator=(const Position&) = delete;
 
+    // Copies the board and the whole state stack; the second form copies
+    // only the records from `first_state` to the current one, for a copy
+    // whose searches never look further back.
     void copy_from(const Position& other);
+    void copy_from(const Position& other, int first_state);
     void clear();
 
     // Set-up and printing.
@@ -90,6 +94,9 @@ public:
     // Game-history and position queries.
     bool is_draw() const;
     bool is_check_sequence(int search_ply) const;
+    // The oldest state record that is_draw and is_check_sequence can read,
+    // here or at any node below, while the search is on iteration `iteration`.
+    int oldest_state_read(int iteration) const;
     bool pawn_is_passed(Square s) const;
     bool move_is_check_or_passer(Move m) const;
     bool is_few_pieces() const;

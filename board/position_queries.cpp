@@ -45,6 +45,14 @@ bool Position::is_check_sequence(int search_ply) const {
     return true;
 }
 
+// Below this ply the half-move counter grows by one a ply or restarts, so
+// is_draw never reaches behind the last reset seen here; is_check_sequence
+// looks back fewer than `iteration` plies from a node at least one ply deeper.
+int Position::oldest_state_read(int iteration) const {
+    const int draw_reach = std::min(state->rule50, ply);
+    return std::max(0, ply - std::max(draw_reach, iteration));
+}
+
 bool Position::pawn_is_passed(Square s) const {
     const int file = square_file(s), rank = square_rank(s);
     Bitboard ahead;

@@ -1,5 +1,7 @@
 #include "search/search_thread.h"
 
+#include <ctime>
+
 #include "eval/material.h"
 #include "eval/pawns.h"
 #include "search/quiescence_table.h"
@@ -23,8 +25,29 @@ uint32_t material_table_size = 0;
 uint32_t pawn_table_size = 0;
 uint32_t quiescence_table_size = 0;
 
+namespace {
+
+// Spin-loop iterations between two clock readings.
+constexpr int32_t SPIN_CLOCK_EVERY = 64;
+
+int64_t clock_ns() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Tells the core it is in a wait loop: it yields resources to a sibling
+// hardware thread and leaves the loop without a misprediction storm.
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
 void ThreadSignal::init() {
-    raised = 0;
+    raised.store(0, std::memory_order_relaxed);
     pthread_cond_init(&cond, nullptr);
     pthread_mutex_init(&lock, nullptr);
 }
@@ -36,21 +59,31 @@ void ThreadSignal::destroy() {
 
 void ThreadSignal::raise() {
     pthread_mutex_lock(&lock);
-    raised = 1;
+    raised.store(1, std::memory_order_relaxed);
     pthread_cond_signal(&cond);
     pthread_mutex_unlock(&lock);
 }
 
 void ThreadSignal::wait() {
     pthread_mutex_lock(&lock);
-    while (raised == 0) pthread_cond_wait(&cond, &lock);
-    raised = 0;
+    while (raised.load(std::memory_order_relaxed) == 0) pthread_cond_wait(&cond, &lock);
+    raised.store(0, std::memory_order_relaxed);
     pthread_mutex_unlock(&lock);
+}
+
+void ThreadSignal::wait_spinning(int64_t spin_ns) {
+    const int64_t until = clock_ns() + spin_ns;
+    for (int32_t n = 1; raised.load(std::memory_order_relaxed) == 0; ++n) {
+        cpu_relax();
+        if (n % SPIN_CLOCK_EVERY == 0 && clock_ns() > until) break;
+    }
+    // Taking the lock orders whatever the raiser wrote before the signal.
+    wait();
 }
 
 void ThreadSignal::lower() {
     pthread_mutex_lock(&lock);
-    raised = 0;
+    raised.store(0, std::memory_order_relaxed);
     pthread_mutex_unlock(&lock);
 }
 

@@ -19,9 +19,10 @@ struct SplitPoint;
 
 constexpr int MAX_PLY = 150;
 
-// A one-shot flag with its own lock and condition variable.
+// A one-shot flag with its own lock and condition variable. The flag is
+// written only under the lock; a spinning waiter also reads it without.
 struct ThreadSignal {
-    uint8_t raised;
+    std::atomic<uint8_t> raised;
     pthread_cond_t cond;
     pthread_mutex_t lock;
 
@@ -29,6 +30,9 @@ struct ThreadSignal {
     void destroy();
     void raise();
     void wait();
+    // Watches the flag for up to `spin_ns` nanoseconds before sleeping on the
+    // condition, so a signal raised soon is taken without a kernel wake-up.
+    void wait_spinning(int64_t spin_ns);
     void lower();
 };
 

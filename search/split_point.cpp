@@ -9,6 +9,9 @@
 
 namespace {
 
+// How long the master watches a helper's done signal before it sleeps.
+constexpr int64_t COLLECT_SPIN_NS = 500 * 1000;
+
 class SplitLock {
 public:
     explicit SplitLock(SplitPoint& sp) : lock_(sp.lock) { pthread_mutex_lock(&lock_); }
@@ -55,10 +58,13 @@ bool threads_split(bool zero_window, int& alpha, int beta, int ply, int depth, b
     for (int p = ply; p < MAX_PLY; ++p)
         for (int k = 0; k < 2; ++k) sp.killers[p][k] = thread.killers[p][k].load(std::memory_order_relaxed);
 
+    // A helper's searches read the state records back to the last reset of
+    // the half-move counter or a check sequence's length, never further.
+    const int first_state = thread.oldest_state_read(iteration_depth.load(std::memory_order_relaxed));
     const int count = thread_count;
     for (int i = 1; i < count; ++i) {
         SearchThread* helper = threads[i];
-        helper->copy_from(thread);
+        helper->copy_from(thread, first_state);
         helper->thread_state.store(THREAD_HELP, std::memory_order_relaxed);
         helper->abort.store(0, std::memory_order_relaxed);
         helper->go.raise();
@@ -74,7 +80,7 @@ bool threads_split(bool zero_window, int& alpha, int beta, int ply, int depth, b
         // Helpers may still be recording results while the master collects.
         if (split_failed_high(sp)) helper->abort.store(1, std::memory_order_relaxed);
         helper->thread_state.store(THREAD_IDLE, std::memory_order_relaxed);
-        helper->done.wait();
+        helper->done.wait_spinning(COLLECT_SPIN_NS);
     }
 
     {

@@ -20,6 +20,9 @@ constexpr size_t THREAD_STACK_SIZE = 16 * 1024 * 1024;
 constexpr size_t THREAD_STACK_SIZE = 2 * 1024 * 1024;
 #endif
 
+// How long an idle helper watches its start signal before it sleeps.
+constexpr int64_t HELPER_SPIN_NS = 500 * 1000;
+
 SearchThread* threads[MAX_THREADS];
 int32_t thread_count = -1;
 std::atomic<uint8_t> split_allowed{0};
@@ -148,7 +151,12 @@ void* thread_main_loop(void* argument) {
             split_point_help(*thread);
         }
         thread->done.raise();
-        thread->go.wait();
+        // A helper is usually handed the next split within a millisecond, so
+        // it watches for it a while before it sleeps; the master sleeps at once.
+        if (thread->index == 0)
+            thread->go.wait();
+        else
+            thread->go.wait_spinning(HELPER_SPIN_NS);
         thread->done.lower();
     }
 }

@@ -2,6 +2,8 @@
 // state stack, and a long reversible game followed by a full-depth line.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "search/search_control.h"
 #include "search/search_thread.h"
 #include "tests/unit/move_test_helpers.h"
@@ -180,3 +182,42 @@ TEST(StateStack, RepetitionAfterCompaction) {
 }
 
 }  // namespace
+
+// A split hands each helper only the records from oldest_state_read on. Over a
+// perpetual check whose checking queen takes a pawn on the way (so the
+// half-move counter restarts inside the check sequence), a copy made at any
+// ply of the game, on top of a stack of garbage, must answer every later
+// repetition and check-sequence question exactly as the full position does.
+TEST(PartialCopy, AnswersLikeTheFullPositionAtEveryLaterPly) {
+    const char* const fen = "6k1/p7/8/7p/8/8/2Q5/6K1 w - - 0 1";
+    const std::vector<std::string> game = {
+        "c2c8", "g8h7", "c8f5", "h7g8", "f5c8", "g8h7", "c8f5", "h7g8", "f5d5", "g8h7", "d5h5",
+        "h7g8", "h5d5", "g8h7", "d5f5", "h7g8", "f5c8", "g8h7", "c8f5", "h7g8", "f5c8", "g8h7",
+        "c8f5", "h7g8", "f5c8", "g8h7", "c8f5", "h7g8", "f5d5", "g8h7", "d5f5", "h7g8",
+    };
+    constexpr int ITERATION = 14;
+    constexpr int SEARCH_PLY = 12;
+    iteration_depth.store(ITERATION);
+    int draws = 0, sequences = 0;
+    for (unsigned char garbage : {0x00, 0xff}) {
+        for (size_t split = 0; split < game.size(); ++split) {
+            auto full = from_fen(fen);
+            ASSERT_TRUE(play(*full, std::vector<std::string>(game.begin(), game.begin() + split)));
+            Position copy;
+            std::memset(static_cast<void*>(copy.states), garbage, sizeof copy.states);
+            copy.copy_from(*full, full->oldest_state_read(ITERATION));
+            for (size_t i = split; i < game.size(); ++i) {
+                ASSERT_TRUE(play(*full, {game[i]}));
+                ASSERT_TRUE(play(copy, {game[i]}));
+                ASSERT_EQ(copy.is_draw(), full->is_draw()) << "split " << split << " ply " << i;
+                ASSERT_EQ(copy.is_check_sequence(SEARCH_PLY), full->is_check_sequence(SEARCH_PLY))
+                    << "split " << split << " ply " << i;
+                draws += full->is_draw();
+                sequences += full->is_check_sequence(SEARCH_PLY);
+            }
+        }
+    }
+    iteration_depth.store(0);
+    EXPECT_GT(draws, 0) << "the game repeats";
+    EXPECT_GT(sequences, 0) << "the game is a check sequence";
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "resident_pages.h"
 #include "search/quiescence_table.h"
@@ -110,6 +113,26 @@ TEST(SearchThreadTest, SignalIsConsumedByOneWait) {
     signal.lower();
     EXPECT_EQ(signal.raised, 0);
     signal.destroy();
+}
+
+// A spinning wait returns only once the signal is raised, whether it comes
+// while the waiter still spins or after it has gone to sleep, and consumes it.
+TEST(SearchThreadTest, SpinningWaitTakesTheSignalEarlyOrLate) {
+    for (int64_t spin_ns : {int64_t(1000), int64_t(1000) * 1000 * 1000}) {
+        ThreadSignal signal;
+        signal.init();
+        std::atomic<bool> handed{false};
+        std::thread raiser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            handed.store(true, std::memory_order_relaxed);
+            signal.raise();
+        });
+        signal.wait_spinning(spin_ns);
+        EXPECT_TRUE(handed.load(std::memory_order_relaxed)) << spin_ns;
+        EXPECT_EQ(signal.raised, 0);
+        raiser.join();
+        signal.destroy();
+    }
 }
 
 TEST(QuiescenceTableTest, StoreProbeAndOverwrite) {
