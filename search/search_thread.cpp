@@ -24,6 +24,7 @@ static_assert(sizeof(QuiescenceEntry) == QUIESCENCE_ENTRY_BYTES);
 uint32_t material_table_size = 0;
 uint32_t pawn_table_size = 0;
 uint32_t quiescence_table_size = 0;
+uint64_t quiescence_table_reciprocal = 0;
 
 namespace {
 
@@ -91,13 +92,14 @@ SearchThread::SearchThread() {
     // Scratch objects are built on the command thread while the search
     // threads read these counts, so a count is written only when it changes
     // (the options that change it rebuild the pool, never under a search).
-    auto set_count = [](uint32_t& count, uint32_t value) {
+    auto set_count = []<typename T>(T& count, T value) {
         if (count != value) count = value;
     };
     set_count(material_table_size, static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES);
     set_count(pawn_table_size, static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES);
     set_count(quiescence_table_size,
               static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES);
+    set_count(quiescence_table_reciprocal, key_index_reciprocal(quiescence_table_size));
 
     // The three tables share one block: the quiescence table, then the pawn
     // table, then the material table, each at a multiple of its entry size.

@@ -41,6 +41,7 @@ enum ThreadState : int32_t { THREAD_SEARCH = 0, THREAD_IDLE = 1, THREAD_HELP = 2
 extern uint32_t material_table_size;
 extern uint32_t pawn_table_size;
 extern uint32_t quiescence_table_size;
+extern uint64_t quiescence_table_reciprocal;  // key_index_reciprocal of the count
 
 class SearchThread : public Position {
 public:

@@ -140,6 +140,7 @@ void TranspositionTable::resize(int megabytes) {
     table_memory_zero(memory, zero_workers());
     entries = static_cast<TranspositionEntry*>(memory.base);
     size = int32_t(count) - TT_EXTRA_ENTRIES;
+    size_reciprocal = key_index_reciprocal(uint32_t(size));
     written.store(false, std::memory_order_relaxed);
     generation.store(0, std::memory_order_relaxed);
     free.store(size + TT_EXTRA_ENTRIES, std::memory_order_relaxed);
@@ -149,4 +150,5 @@ void TranspositionTable::release() {
     table_memory_unmap(memory);
     entries = nullptr;
     size = 0;
+    size_reciprocal = 0;
 }
