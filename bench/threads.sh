@@ -49,13 +49,17 @@ positions=(
 # time and nodes that the status line before each "bestmove" reports, and the
 # engine's peak resident memory in kilobytes.
 run() {
-  local threads=$1 log
+  local threads=$1 log pid from to
   log=$(mktemp)
   coproc ENGINE { /usr/bin/time -f "maxrss_kb %M" "$engine" 2>&1; }
-  send() { echo "$1" >&"${ENGINE[1]}"; }
+  # Bash forgets a coprocess's pid and pipes once it has ended, so the last
+  # lines are read through copies.
+  pid=$ENGINE_PID
+  exec {from}<&"${ENGINE[0]}" {to}>&"${ENGINE[1]}"
+  send() { echo "$1" >&"$to"; }
   wait_for() {
     local line
-    while IFS= read -r line <&"${ENGINE[0]}"; do
+    while IFS= read -r line <&"$from"; do
       echo "$line" >>"$log"
       [[ $line == "$1"* ]] && return 0
     done
@@ -70,7 +74,8 @@ run() {
   done
   send "quit"
   wait_for "maxrss_kb" || true
-  wait "$ENGINE_PID" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  exec {from}<&- {to}>&-
   awk '
     /^info depth / { for (i = 1; i < NF; ++i) { if ($i == "nodes") nodes = $(i + 1); if ($i == "time") t = $(i + 1) } }
     /^bestmove/ { total += nodes; ms += t }

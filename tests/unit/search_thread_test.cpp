@@ -5,20 +5,13 @@
 #include <cstring>
 #include <thread>
 
-#include "resident_pages.h"
 #include "search/quiescence_table.h"
 #include "search/search_thread.h"
 #include "search/threads.h"
+#include "tests/unit/memory_helpers.h"
 #include "uci/option_values.h"
 
 namespace {
-
-bool all_zero(const void* p, size_t bytes) {
-    const unsigned char* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < bytes; ++i)
-        if (c[i] != 0) return false;
-    return true;
-}
 
 struct TableOptions {
     int32_t material, pawn, quiescence;

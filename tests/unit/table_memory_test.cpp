@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "resident_pages.h"
 #include "search/table_memory.h"
+#include "tests/unit/memory_helpers.h"
 
 namespace {
-
-bool all_zero(const void* p, size_t bytes) {
-    const unsigned char* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < bytes; ++i)
-        if (c[i] != 0) return false;
-    return true;
-}
 
 // A block of 9 MB and a few bytes: several 2 MB pieces and a short last one.
 constexpr size_t ODD_BYTES = (size_t(9) << 20) + 24;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "resident_pages.h"
 #include "search/tt.h"
+#include "tests/unit/memory_helpers.h"
 #include "uci/option_values.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// How many pages of a block the kernel holds in memory, asked with mincore:
-// a page counts once it has been faulted in.
+// Looks at table memory from the tests: whether a block reads as zeros, and
+// how many of its pages the kernel holds in memory (asked with mincore; a
+// page counts once it has been faulted in).
 #pragma once
 
 #include <sys/mman.h>
@@ -8,6 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+inline bool all_zero(const void* p, size_t bytes) {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < bytes; ++i)
+        if (c[i] != 0) return false;
+    return true;
+}
 
 inline size_t page_bytes() { return size_t(sysconf(_SC_PAGESIZE)); }
 
