@@ -165,6 +165,10 @@ TEST(MultiPvLine, ScoresInMovesOrCentipawns) {
         {29999, WHITE, " score mate 1 "}, {29997, WHITE, " score mate 2 "}, {29997, BLACK, " score mate 2 "},
         {-29998, WHITE, " score mate -1 "}, {-29996, BLACK, " score mate -2 "}, {29000, WHITE, " score cp 29000 "},
         {-29000, WHITE, " score cp -29000 "}, {35, BLACK, " score cp 35 "},
+        // An even distance, which only a table score can bring: the two sides'
+        // formulas differ here.
+        {29998, WHITE, " score mate 1 "}, {29998, BLACK, " score mate 2 "}, {29996, WHITE, " score mate 2 "},
+        {29996, BLACK, " score mate 3 "}, {-29997, WHITE, " score mate -2 "}, {-29997, BLACK, " score mate -2 "},
     };
     for (const Case& c : cases) {
         std::string line = multipv_line(c.score, c.side);
