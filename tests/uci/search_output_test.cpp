@@ -42,6 +42,9 @@ const OutputCase OUTPUT_CASES[] = {
     // A depth beyond what the table can store is cut to 127.
     {"DepthClampedToTable", {std::string("position fen ") + MATE_IN_ONE_FEN}, "go depth 300", 1, 1, true,
      "score mate 1", "a1a8", "info depth 127 "},
+    // Without a depth the search ends after iteration 50, long before the clock.
+    {"DefaultDepthLimit", {std::string("position fen ") + MATE_IN_ONE_FEN}, "go movetime 20000", 1, 1, true,
+     "score mate 1", "a1a8", "info depth 50 "},
     // The only legal move is played at once: no iteration, so depth 0.
     {"SingleMoveMovetime", {std::string("position fen ") + MATED_IN_ONE_FEN}, "go movetime 20000", 0, 0, false,
      "", "a8b8", "info depth 0 "},
