@@ -138,8 +138,8 @@ TEST_F(SplitPointTest, HelperFailHighStopsEveryThread) {
     Node node;
     ASSERT_EQ(node.first, make_move(MOVE_QUIET, A2, A3));
     int alpha = BETA - 1;
-    threads_split(true, alpha, BETA, SPLIT_PLY, DEPTH, false, 0, node.best_move, node.move_count, node.failed_count,
-                  MATE_SCORE, nullptr, node.searched, node.selector, master());
+    ASSERT_TRUE(threads_split(true, alpha, BETA, SPLIT_PLY, DEPTH, false, 0, node.best_move, node.move_count,
+                              node.failed_count, MATE_SCORE, nullptr, node.searched, node.selector, master()));
     EXPECT_EQ(static_cast<int>(search_control.stop), 0) << "a thread ran on until the deadline";
     EXPECT_EQ(node.best_move, make_move(MOVE_QUIET, D1, D8));
     EXPECT_GE(alpha, BETA);
