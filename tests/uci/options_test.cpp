@@ -221,7 +221,7 @@ int process_threads(pid_t pid) {
     return count;
 }
 
-TEST(SetoptionCommand, ThreadsSetsTheNumberOfSearchThreads) {
+TEST(SetoptionCommand, ThreadsSetsTheSizeOfThePool) {
     EngineProcess engine;
     std::vector<int> besides_search_threads;
     for (int threads : {3, 1, 6, 2}) {
