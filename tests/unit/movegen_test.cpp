@@ -214,6 +214,8 @@ TEST_F(MovegenTest, EvasionCounts) {
         {"r7/8/8/8/7R/8/2k5/K7 w - - 0 1", {"h4a4"}},
         // The pawn that could take the checker en passant is pinned on its file.
         {"k4r2/8/2b4p/5Ppb/3p1K2/5n1r/8/8 w - g6 0 1", {}},
+        // The single reply is an en-passant capture onto the bishop's line.
+        {"8/8/k1N5/8/3Pp3/8/7K/1R3B2 b - d3 0 1", {"e4d3"}},
     };
     for (const Case& c : cases) {
         auto pos = from_fen(c.fen);
