@@ -128,7 +128,7 @@ std::string parse_epd_log(const std::vector<std::string>& log, const std::vector
     size_t next = 0;
     for (const std::string& line : log) {
         if (next < positions.size() && line == positions[next]) {
-            logged.push_back({line});
+            logged.emplace_back().line = line;
             ++next;
         } else if (starts_with(line, "info multipv 1 ") && !logged.empty()) {
             logged.back().best_lines.push_back(best_line(line));
