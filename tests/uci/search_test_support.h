@@ -14,7 +14,8 @@ namespace search_test {
 
 inline const std::string MOVE = "[a-h][1-8][a-h][1-8][nbrq]?";
 
-inline const std::regex MULTIPV_LINE("^info multipv [1-9][0-9]* score (cp -?[0-9]+|mate -?[1-9][0-9]*) depth [0-9]+ "
+inline const std::regex MULTIPV_LINE("^info multipv [1-9][0-9]* score (cp -?[0-9]+|mate -?[1-9][0-9]*)"
+                                     "( upperbound| lowerbound)? depth [0-9]+ "
                                      "time [1-9][0-9]* nodes [0-9]+ nps [0-9]+ hashfull [0-9]+ pv (" +
                                      MOVE + " )+$");
 inline const std::regex STATUS_LINE(

@@ -207,6 +207,8 @@ TEST_F(MovegenTest, EvasionCounts) {
         {"k7/8/8/8/8/3p4/4q3/4K3 w - - 0 1", {}},
         // The single reply is the interposition.
         {"r7/8/8/8/7R/8/2k5/K7 w - - 0 1", {"h4a4"}},
+        // The single reply is an en-passant capture onto the bishop's line.
+        {"8/8/k1N5/8/3Pp3/8/7K/1R3B2 b - d3 0 1", {"e4d3"}},
     };
     for (const Case& c : cases) {
         auto pos = from_fen(c.fen);
