@@ -141,8 +141,9 @@ TEST(SearchOutputMultiPv, LinesBelowTheThresholdAreUpperBounds) {
         const int index = std::stoi(line.substr(13));
         ASSERT_LE(index, 3) << line;
         last[index] = line;
-        if (index > 1 && line.find(" score mate ") != std::string::npos)
+        if (index > 1 && line.find(" score mate ") != std::string::npos) {
             EXPECT_NE(line.find(" upperbound "), std::string::npos) << line;
+        }
     }
     EXPECT_TRUE(starts_with(last[1], "info multipv 1 score mate 1 depth 6 ")) << last[1];
     for (int i = 2; i <= 3; ++i) EXPECT_NE(last[i].find(" upperbound depth 6 "), std::string::npos) << last[i];

@@ -52,11 +52,6 @@ TEST(SearchPlay, BestAndPonderMovesAreLegal) {
     }
 }
 
-std::string mask_clock(const std::string& line) {
-    static const std::regex clock_words(" (time|nps) [0-9]+");
-    return std::regex_replace(line, clock_words, " $1 _");
-}
-
 TEST(SearchPlay, OneThreadIsDeterministic) {
     const std::vector<std::pair<std::string, std::string>> searches = {
         {"position startpos moves e2e4 c7c5 g1f3", "go depth 9"},

@@ -67,6 +67,12 @@ inline int count_prefix(const std::vector<std::string>& lines, const std::string
     return count;
 }
 
+// The line with its clock readings blanked: what a one-thread search repeats exactly.
+inline std::string mask_clock(const std::string& line) {
+    static const std::regex clock_words(" (time|nps) [0-9]+");
+    return std::regex_replace(line, clock_words, " $1 _");
+}
+
 // The two words after "bestmove" and "ponder" ("" when absent).
 inline std::pair<std::string, std::string> best_and_ponder(const std::string& line) {
     std::smatch match;
