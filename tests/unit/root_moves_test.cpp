@@ -183,4 +183,23 @@ TEST(MultiPvLine, ScoresInMovesOrCentipawns) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// A bound is printed as one: the score words, then the protocol's bound word.
+TEST(MultiPvLine, BoundsCarryTheirWord) {
+    ListScope scope;
+    option_multipv = 3;
+    fill({{5, 925, BOUND_EXACT}, {5, 29959, BOUND_UPPER}, {5, -40, BOUND_LOWER}});
+    for (int i = 0; i < 3; ++i) {
+        root_moves.moves[i].move = make_move(MOVE_QUIET, E2, E3 + 8 * i);
+        root_moves.moves[i].time = 1;
+    }
+    search_control.root_side = BLACK;
+    iteration_depth = 5;
+    testing::internal::CaptureStdout();
+    print_multipv();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("info multipv 1 score cp 925 depth 5 "), std::string::npos) << out;
+    EXPECT_NE(out.find("info multipv 2 score mate 21 upperbound depth 5 "), std::string::npos) << out;
+    EXPECT_NE(out.find("info multipv 3 score cp -40 lowerbound depth 5 "), std::string::npos) << out;
+}
+
 }  // namespace
