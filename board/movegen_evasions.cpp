@@ -119,8 +119,10 @@ void Position::gen_evasions(MoveList& list) const {
 
     const Square ep = state->ep_square;
     if (ep != SQUARE_NONE) {
+        // The capture removes a checking pawn, or lands on a square between
+        // a slider and the king (only a set-up position can ask for that).
         const Square pushed = us == WHITE ? ep - 8 : ep + 8;
-        if (square_bit(pushed) & target) {
+        if ((square_bit(pushed) | square_bit(ep)) & target) {
             Bitboard takers = pawn_attack_table[them][ep] & pawns;
             while (takers) {
                 const Square from = bit_pop(takers);

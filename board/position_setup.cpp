@@ -51,11 +51,14 @@ bool castling_fits(const Position& pos, int right) {
     }
 }
 
-// An en-passant square is kept only when empty with an enemy pawn just behind it.
+// An en-passant square is kept only when it is the square a double push has
+// just passed (sixth rank with white to move, third with black), empty, with
+// the enemy pawn just behind it. A square on any other rank would let a pawn
+// "capture en passant" onto the last rank without promoting.
 bool en_passant_fits(const Position& pos, Square s) {
     if (pos.board[s] != PIECE_NONE) return false;
-    if (pos.side == WHITE) return square_rank(s) > 0 && pos.board[s - 8] == BLACK_PAWN;
-    return square_rank(s) < 7 && pos.board[s + 8] == WHITE_PAWN;
+    if (pos.side == WHITE) return square_rank(s) == 5 && pos.board[s - 8] == BLACK_PAWN;
+    return square_rank(s) == 2 && pos.board[s + 8] == WHITE_PAWN;
 }
 
 class FenReader {

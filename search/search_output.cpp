@@ -84,6 +84,10 @@ void print_multipv() {
         std::ostringstream line;
         line << "info multipv " << i + 1;
         append_score(line, entry.score, false);
+        // A line that fell below the threshold, or failed high, holds a bound,
+        // not its score; GUIs read the protocol's bound words.
+        if (entry.bound == BOUND_UPPER) line << " upperbound";
+        else if (entry.bound == BOUND_LOWER) line << " lowerbound";
         line << " depth " << entry.depth << " time " << entry.time << " nodes " << speed.nodes << " nps "
              << speed.nps << " hashfull " << hashfull << " pv " << move_to_uci(entry.move) << ' ';
         for (int k = 0; k < ROOT_PV_LENGTH && entry.pv[k] != 0; ++k) line << move_to_uci(entry.pv[k]) << ' ';

@@ -31,10 +31,11 @@ int64_t trunc_scaled(int64_t value, double factor) { return static_cast<int64_t>
 
 int32_t saturate32(int64_t value) { return static_cast<int32_t>(std::clamp(value, INT32_LOW, INT32_HIGH)); }
 
-// A point on the wrapping clock; a budget beyond the clock's half range would
-// wrap into the past, so it is held at the longest representable wait.
+// A point on the wrapping clock. A budget beyond the clock's half range would
+// wrap into the past, so it is held at the longest representable wait; one
+// below zero would wrap far into the future, so it is held at now.
 int32_t deadline_after(int32_t now, int64_t budget) {
-    budget = std::min(budget, INT32_HIGH);
+    budget = std::clamp(budget, int64_t{0}, INT32_HIGH);
     int32_t deadline = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(now) + budget));
     return deadline == 0 ? 1 : deadline;
 }

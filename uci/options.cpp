@@ -148,13 +148,16 @@ void uci_setoption(std::istringstream& stream) {
             break;
         }
         case OPTION_SPIN: {
+            // The value is checked before it is stored: a search may read the
+            // option before the fatal exit has finished.
             std::atomic_ref<int32_t> bound(*option.spin.value);
-            int32_t value;
-            if (stream >> value) bound.store(value, std::memory_order_relaxed);
-            int32_t now = bound.load(std::memory_order_relaxed);
-            if (now > option.spin.max || now < option.spin.min)
-                fatal("Wrong uci option value(" + name + ":" + std::to_string(now) + ")");
-            reply += " set to " + std::to_string(now);
+            int32_t value = bound.load(std::memory_order_relaxed);
+            int32_t given;
+            if (stream >> given) value = given;
+            if (value > option.spin.max || value < option.spin.min)
+                fatal("Wrong uci option value(" + name + ":" + std::to_string(value) + ")");
+            bound.store(value, std::memory_order_relaxed);
+            reply += " set to " + std::to_string(value);
             break;
         }
         case OPTION_STRING: {

@@ -31,6 +31,8 @@ public:
     // (the process is then killed). Remaining output is collected.
     int wait_exit(int timeout_ms);
 
+    pid_t pid() const { return pid_; }
+
     // Everything read from standard output so far / all of standard error.
     const std::vector<std::string>& output() const { return out_lines_; }
     std::string error_text();

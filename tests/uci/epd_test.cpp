@@ -80,13 +80,47 @@ std::vector<std::string> progress_of(const std::vector<std::string>& out) {
     return pieces;
 }
 
+// A line "info multipv 1": its time and the first move of its line.
+struct BestLine {
+    long long time;
+    std::string move;
+};
+
 // One searched position as its log shows it.
 struct LoggedPosition {
     std::string line;
     bool searched = false;  // a "bestmove" line precedes the result
     bool solved = false;
     long long time = -1;
+    std::vector<BestLine> best_lines;
 };
+
+BestLine best_line(const std::string& line) {
+    BestLine best{-1, ""};
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+        if (word == "time") words >> best.time;
+        if (word == "pv") words >> best.move;
+    }
+    return best;
+}
+
+// The time written for a solved position is when the best move last changed:
+// after the last search line that shows another move first, and no later
+// than the first line of the final run that shows the move found. Lines show
+// a time of 0 as 1.
+void expect_time_of_last_best_move_change(const LoggedPosition& logged) {
+    const std::vector<BestLine>& lines = logged.best_lines;
+    if (!logged.solved || lines.empty()) return;
+    size_t first_of_run = lines.size() - 1;
+    while (first_of_run > 0 && lines[first_of_run - 1].move == lines.back().move) --first_of_run;
+    EXPECT_LE(logged.time, lines[first_of_run].time) << logged.line;
+    if (first_of_run > 0) {
+        const long long before = lines[first_of_run - 1].time;
+        EXPECT_GE(logged.time, before == 1 ? 0 : before) << logged.line;
+    }
+}
 
 // Splits an "epdtest" log into its positions and returns the final line.
 std::string parse_epd_log(const std::vector<std::string>& log, const std::vector<std::string>& positions,
@@ -94,8 +128,10 @@ std::string parse_epd_log(const std::vector<std::string>& log, const std::vector
     size_t next = 0;
     for (const std::string& line : log) {
         if (next < positions.size() && line == positions[next]) {
-            logged.push_back({line});
+            logged.emplace_back().line = line;
             ++next;
+        } else if (starts_with(line, "info multipv 1 ") && !logged.empty()) {
+            logged.back().best_lines.push_back(best_line(line));
         } else if (starts_with(line, "bestmove ") && !logged.empty()) {
             logged.back().searched = true;
         } else if (starts_with(line, "result solved time ") && !logged.empty()) {
@@ -133,6 +169,7 @@ TEST(EpdTest, SolvesEveryMateAndLeavesTheUnsolvedFileEmpty) {
         EXPECT_TRUE(logged[i].searched) << logged[i].line;
         EXPECT_TRUE(logged[i].solved) << logged[i].line;
         EXPECT_GE(logged[i].time, 0) << logged[i].line;
+        expect_time_of_last_best_move_change(logged[i]);
         total += static_cast<unsigned long long>(logged[i].time);
         expected_progress.push_back(std::to_string(i + 1) + "/" + std::to_string(i + 1) + " " + seconds(total) +
                                     "    ");
@@ -181,9 +218,34 @@ TEST(EpdTest, PositionsNotSolvedLandInTheUnsolvedFile) {
     for (size_t i = 0; i < logged.size(); ++i) {
         EXPECT_EQ(logged[i].solved, solved[i]) << logged[i].line;
         if (!solved[i]) { EXPECT_EQ(logged[i].time, 200) << logged[i].line; }
+        expect_time_of_last_best_move_change(logged[i]);
         total += static_cast<unsigned long long>(logged[i].time);
     }
     EXPECT_EQ(full, "fullresult 1/6 " + seconds(total));
+}
+
+// Qxh7+ is found in iteration 5, after lines that show other moves first, so
+// the log brackets the time of the change from both sides.
+TEST(EpdTest, SolvingTimeIsWhenTheBestMoveLastChanged) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string position =
+        "r2rb1k1/pp1q1p1p/2n1p1p1/2bp4/5P2/PP1BPR1Q/1BPN2PP/R5K1 w - - bm Qxh7+; id \"mate in 4, found late\";";
+    std::ofstream(dir.path / "late.epd") << position << '\n';
+
+    ScriptResult result = run_engine_script({"setoption name Threads value 1", "epdtest late.epd 300", "quit"},
+                                            SCRIPT_TIMEOUT_MS, dir.path);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<LoggedPosition> logged;
+    parse_epd_log(read_lines(dir.path / "late.epd_s.log"), {position}, logged);
+    ASSERT_EQ(logged.size(), 1u);
+    ASSERT_TRUE(logged[0].solved);
+    const std::vector<BestLine>& lines = logged[0].best_lines;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().move, "h3h7");
+    EXPECT_NE(lines.front().move, "h3h7");
+    EXPECT_GT(lines.back().time, lines.front().time);
+    expect_time_of_last_best_move_change(logged[0]);
 }
 
 TEST(EpdTest, FilesThatCannotBeOpenedEndTheCommandOnly) {

@@ -47,6 +47,8 @@ TEST(GoCommand, LimitsEndTheSearch) {
         {"go depth 1"},
         {"go mate 3 depth 2"},
         {"go movetime 50"},
+        {"go movetime -1"},
+        {"go movetime -2147483648"},  // would read weeks ahead on the wrapping clock
         {"go wtime 1000 btime 600000"},
         {"position startpos moves e2e4", "go btime 1000 wtime 600000"},
         {"go wtime 4000 btime 600000 movestogo 1"},

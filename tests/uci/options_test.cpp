@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/support/engine_process.h"
+#include "tests/uci/search_test_support.h"
 
 namespace {
 
@@ -131,6 +134,106 @@ TEST(SetoptionCommand, InvalidValuesEndTheEngine) {
         EXPECT_TRUE(replies(result).empty()) << c.line;
         for (const std::string& line : result.out) EXPECT_NE(line, "readyok") << c.line;
     }
+}
+
+// A one-thread search repeats itself exactly in a fresh engine. The
+// transposition table carries results from one search to the next and so do
+// the per-thread tables, so a second search shows whether the commands sent
+// before it cleared, rebuilt or resized the tables it uses.
+constexpr const char* HANDLER_POSITION =
+    "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+constexpr const char* HANDLER_SEARCH = "go depth 6";
+
+std::vector<std::string> masked_search(search_test::Engine& engine) {
+    engine.send(HANDLER_POSITION);
+    engine.send(HANDLER_SEARCH);
+    std::vector<std::string> lines;
+    for (const std::string& line : engine.until_bestmove()) lines.push_back(search_test::mask_clock(line));
+    return lines;
+}
+
+struct HandlerCase {
+    std::vector<std::string> fresh;    // options of the fresh engine whose search is the reference
+    std::vector<std::string> between;  // sent between two searches of a second engine
+    bool repeats;                      // its second search repeats the reference
+};
+
+const HandlerCase handler_cases[] = {
+    {{}, {"ucinewgame", "setoption name Threads value 1"}, true},
+    {{}, {"ucinewgame", "setoption name Pawn hash value 1"}, true},
+    {{}, {"ucinewgame", "setoption name Material hash value 1"}, true},
+    {{}, {"ucinewgame", "setoption name Quiescence hash value 1"}, true},
+    {{}, {"setoption name Hash value 128", "setoption name Pawn hash value 1"}, true},
+    // Either alone leaves tables of the first search in place.
+    {{}, {"ucinewgame"}, false},
+    {{}, {"setoption name Threads value 1"}, false},
+    // New sizes: the search differs from the default one, and repeats that
+    // of an engine set to the size from the start.
+    {{}, {"setoption name Hash value 1", "setoption name Threads value 1"}, false},
+    {{"setoption name Hash value 1"}, {"setoption name Hash value 1", "setoption name Threads value 1"}, true},
+    {{}, {"ucinewgame", "setoption name Quiescence hash value 4"}, false},
+    {{"setoption name Quiescence hash value 4"}, {"ucinewgame", "setoption name Quiescence hash value 4"}, true},
+};
+
+// The search of a fresh engine given these options.
+std::vector<std::string> fresh_search(const std::vector<std::string>& options) {
+    search_test::Engine engine(1);
+    for (const std::string& line : options) engine.send(line);
+    engine.sync();
+    std::vector<std::string> lines = masked_search(engine);
+    EXPECT_FALSE(lines.empty()) << engine.process.error_text();
+    EXPECT_EQ(engine.quit(), 0);
+    return lines;
+}
+
+TEST(SetoptionCommand, HandlersClearRebuildAndResizeTables) {
+    std::map<std::vector<std::string>, std::vector<std::string>> references;
+    for (const HandlerCase& c : handler_cases) {
+        std::string trace = "between:";
+        for (const std::string& line : c.between) trace += " [" + line + "]";
+        SCOPED_TRACE(trace);
+
+        if (!references.count(c.fresh)) references[c.fresh] = fresh_search(c.fresh);
+        const std::vector<std::string>& expected = references[c.fresh];
+        ASSERT_FALSE(expected.empty());
+
+        search_test::Engine engine(1);
+        ASSERT_FALSE(masked_search(engine).empty()) << engine.process.error_text();
+        for (const std::string& line : c.between) engine.send(line);
+        engine.sync();
+        const std::vector<std::string> second = masked_search(engine);
+        ASSERT_FALSE(second.empty()) << engine.process.error_text();
+        EXPECT_EQ(second == expected, c.repeats) << "second search:\n"
+                                                 << testing::PrintToString(second) << "\nreference:\n"
+                                                 << testing::PrintToString(expected);
+        EXPECT_EQ(engine.quit(), 0);
+    }
+}
+
+// The threads of the engine process: the command thread, the search threads
+// and whatever else the process keeps, which "Threads" does not change.
+int process_threads(pid_t pid) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+TEST(SetoptionCommand, ThreadsSetsTheSizeOfThePool) {
+    EngineProcess engine;
+    std::vector<int> besides_search_threads;
+    for (int threads : {3, 1, 6, 2}) {
+        engine.send("setoption name Threads value " + std::to_string(threads));
+        engine.send("isready");
+        ASSERT_TRUE(engine.wait_for("readyok", 20000)) << threads;
+        besides_search_threads.push_back(process_threads(engine.pid()) - threads);
+    }
+    EXPECT_GE(besides_search_threads[0], 1);
+    EXPECT_EQ(besides_search_threads, std::vector<int>(4, besides_search_threads[0]));
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(20000), 0);
 }
 
 }  // namespace

@@ -159,6 +159,9 @@ const FatalCase fatal_cases[] = {
     {"position fen 4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1 moves e2c3", "", "Wrong move:e2c3!"},
     {"position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves e7e8", "", "Wrong move:e7e8!"},
     {"position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves e7e8Q", "", "Wrong move:e7e8Q!"},
+    // An en-passant square on the last rank is dropped, so no pawn "takes" onto it unpromoted.
+    {"position fen k7/3Pp3/8/8/8/8/8/K7 w - e8 0 1 moves d7e8", "", "Wrong move:d7e8!"},
+    {"position fen 7K/8/8/8/8/8/3pP3/7k b - e1 0 1 moves d2e1", "", "Wrong move:d2e1!"},
 };
 
 TEST(PositionCommand, FatalCasesEndTheEngine) {

@@ -126,8 +126,11 @@ TEST(SearchHandshake, OptionsChangeDuringASearch) {
     engine.send("stop");
     std::vector<std::string> lines = engine.sync();
     EXPECT_EQ(count_prefix(lines, "bestmove"), 1);
-    for (const auto& line : lines)
-        if (starts_with(line, "info multipv ")) EXPECT_LE(std::stoi(line.substr(13)), 3) << line;
+    for (const auto& line : lines) {
+        if (starts_with(line, "info multipv ")) {
+            EXPECT_LE(std::stoi(line.substr(13)), 3) << line;
+        }
+    }
     EXPECT_EQ(engine.quit(), 0);
 }
 

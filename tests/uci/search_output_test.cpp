@@ -42,6 +42,9 @@ const OutputCase OUTPUT_CASES[] = {
     // A depth beyond what the table can store is cut to 127.
     {"DepthClampedToTable", {std::string("position fen ") + MATE_IN_ONE_FEN}, "go depth 300", 1, 1, true,
      "score mate 1", "a1a8", "info depth 127 "},
+    // Without a depth the search ends after iteration 50, long before the clock.
+    {"DefaultDepthLimit", {std::string("position fen ") + MATE_IN_ONE_FEN}, "go movetime 20000", 1, 1, true,
+     "score mate 1", "a1a8", "info depth 50 "},
     // The only legal move is played at once: no iteration, so depth 0.
     {"SingleMoveMovetime", {std::string("position fen ") + MATED_IN_ONE_FEN}, "go movetime 20000", 0, 0, false,
      "", "a8b8", "info depth 0 "},
@@ -122,6 +125,32 @@ TEST(SearchOutputNoMove, RootWithoutLegalMoveAnswersNullMove) {
         EXPECT_TRUE(std::regex_match(lines[lines.size() - 2], STATUS_LINE)) << lines[lines.size() - 2];
         EXPECT_EQ(engine.quit(), 0);
     }
+}
+
+// Only a8a1 mates. The other lines fall below the first line's score less the
+// delta, so they hold that threshold as an upper bound: a mate score printed
+// for them without the bound word would be a false mate.
+TEST(SearchOutputMultiPv, LinesBelowTheThresholdAreUpperBounds) {
+    Engine engine;
+    engine.send("setoption name MultiPV value 3");
+    engine.send("position fen r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1");
+    engine.send("go depth 6");
+    std::vector<std::string> lines = engine.until_bestmove();
+    ASSERT_FALSE(lines.empty());
+    std::string last[4];
+    for (const std::string& line : lines) {
+        if (!starts_with(line, "info multipv ")) continue;
+        ASSERT_TRUE(std::regex_match(line, MULTIPV_LINE)) << line;
+        const int index = std::stoi(line.substr(13));
+        ASSERT_LE(index, 3) << line;
+        last[index] = line;
+        if (index > 1 && line.find(" score mate ") != std::string::npos) {
+            EXPECT_NE(line.find(" upperbound "), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(starts_with(last[1], "info multipv 1 score mate 1 depth 6 ")) << last[1];
+    for (int i = 2; i <= 3; ++i) EXPECT_NE(last[i].find(" upperbound depth 6 "), std::string::npos) << last[i];
+    EXPECT_EQ(engine.quit(), 0);
 }
 
 TEST(SearchOutputPonder, PonderWordFollowsTheOption) {

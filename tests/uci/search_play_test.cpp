@@ -20,6 +20,9 @@ const char* const LEGALITY_FENS[] = {
     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
     "8/P7/8/8/8/8/1k4p1/4K3 w - - 0 1",   // promotions on both sides
     "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2",   // en passant available
+    "k7/3Pp3/8/8/8/8/8/K7 w - e8 0 1",     // en-passant squares on the last rank
+    "7K/8/8/8/8/8/3pP3/7k b - e1 0 1",
+    "8/8/8/1k6/3Pp3/8/8/4KQ2 b - d3 0 1",  // en passant blocks the check
 };
 
 bool plays_legally(Engine& engine, const std::string& position, const std::vector<std::string>& moves) {
@@ -47,11 +50,6 @@ TEST(SearchPlay, BestAndPonderMovesAreLegal) {
                                                              << engine.process.error_text();
         EXPECT_EQ(engine.quit(), 0) << engine.process.error_text();
     }
-}
-
-std::string mask_clock(const std::string& line) {
-    static const std::regex clock_words(" (time|nps) [0-9]+");
-    return std::regex_replace(line, clock_words, " $1 _");
 }
 
 TEST(SearchPlay, OneThreadIsDeterministic) {

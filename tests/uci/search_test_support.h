@@ -14,7 +14,8 @@ namespace search_test {
 
 inline const std::string MOVE = "[a-h][1-8][a-h][1-8][nbrq]?";
 
-inline const std::regex MULTIPV_LINE("^info multipv [1-9][0-9]* score (cp -?[0-9]+|mate -?[1-9][0-9]*) depth [0-9]+ "
+inline const std::regex MULTIPV_LINE("^info multipv [1-9][0-9]* score (cp -?[0-9]+|mate -?[1-9][0-9]*)"
+                                     "( upperbound| lowerbound)? depth [0-9]+ "
                                      "time [1-9][0-9]* nodes [0-9]+ nps [0-9]+ hashfull [0-9]+ pv (" +
                                      MOVE + " )+$");
 inline const std::regex STATUS_LINE(
@@ -64,6 +65,12 @@ inline int count_prefix(const std::vector<std::string>& lines, const std::string
     int count = 0;
     for (const auto& line : lines) count += starts_with(line, prefix);
     return count;
+}
+
+// The line with its clock readings blanked: what a one-thread search repeats exactly.
+inline std::string mask_clock(const std::string& line) {
+    static const std::regex clock_words(" (time|nps) [0-9]+");
+    return std::regex_replace(line, clock_words, " $1 _");
 }
 
 // The two words after "bestmove" and "ponder" ("" when absent).

@@ -99,9 +99,43 @@ const Case cases[] = {
     // The rook reaches e6 in the zone; with that pawn lifted it reaches e7.
     {"rook aimed at the king through a man in its zone", Term::PIECES, "4k3/8/4p3/8/8/8/8/K3R3 w - -", 8, 16,
      KEEP, KEEP, 0, 0, 1, 2},
+    // Thirteen free squares: 5 x (13 - 6).
+    {"bishop mobility", Term::PIECES, "4k3/8/8/8/3B4/8/8/4K3 w - -", 35, 35, KEEP, KEEP, 0, 0, 0, 0},
+    // The bishop reaches c6 in the zone; with that pawn lifted it reaches d7.
+    // Five squares: 5 x (5 - 6).
+    {"bishop aimed at the king through a man in its zone", Term::PIECES, "4k3/8/2p5/8/B7/8/8/4K3 w - -", -5, -5,
+     KEEP, KEEP, 0, 0, 1, 1},
+    // The same along the queen's diagonal; nearness 10 - 4 - 4.
+    {"queen aimed at the king through a man in its zone", Term::PIECES, "4k3/8/2p5/8/Q7/8/8/4K3 w - -", 2, 2,
+     KEEP, KEEP, 0, 0, 1, 4},
+    // Eight free squares, one defender on the sixth rank (5), enemy half 2 x 1.
+    {"knight outpost on the sixth rank", Term::PIECES, "k7/8/4N3/3P4/8/8/8/4K3 w - -", 16 + 5 + 2, 16,
+     KEEP, KEEP, 0, 0, 0, 0},
+    // Knights in the enemy half with 6, 8 and 4 free squares, then one more
+    // with 6, with 3 and with 2; the half's weight times the count goes to the opening.
+    {"three pieces in the enemy half", Term::PIECES, "8/8/8/1N2N2N/8/8/8/k6K w - -", 24 + 8 * 3, 24},
+    {"four pieces in the enemy half", Term::PIECES, "8/4N3/8/1N2N2N/8/8/8/k6K w - -", 32 + 12 * 4, 32},
+    {"five pieces in the enemy half", Term::PIECES, "1N6/4N3/8/1N2N2N/8/8/8/k6K w - -", 28 + 15 * 5, 28},
+    {"six pieces in the enemy half", Term::PIECES, "1N5N/4N3/8/1N2N2N/8/8/8/k6K w - -", 20 + 20 * 6, 20},
 
     // eval_patterns alone.
     {"two trapped bishops on one wing count once", Term::PATTERNS, "1B2k3/B1p5/1p6/8/8/8/8/4K3 w - -", -100, -100},
+    {"white bishop trapped on a7", Term::PATTERNS, "4k3/B7/1p6/8/8/8/8/4K3 w - -", -100, -100},
+    {"white bishop trapped on g8", Term::PATTERNS, "4k1B1/5p2/8/8/8/8/8/4K3 w - -", -100, -100},
+    {"black bishop trapped on b1", Term::PATTERNS, "4k3/8/8/8/8/8/2P5/1b2K3 w - -", 100, 100},
+    {"black bishop trapped on h2", Term::PATTERNS, "4k3/8/8/8/8/6P1/7b/4K3 w - -", 100, 100},
+    {"white bishop on a6 against b5", Term::PATTERNS, "4k3/8/B7/1p6/8/8/8/4K3 w - -", -50, -50},
+    {"white bishop on h6 against g5", Term::PATTERNS, "4k3/8/7B/6p1/8/8/8/4K3 w - -", -50, -50},
+    {"black bishop on a3 against b4", Term::PATTERNS, "4k3/8/8/8/1P6/b7/8/4K3 w - -", 50, 50},
+    {"black bishop on h3 against g4", Term::PATTERNS, "4k3/8/8/8/6P1/7b/8/4K3 w - -", 50, 50},
+    {"white bishop behind the blocked d-pawn", Term::PATTERNS, "4k3/8/8/8/8/3p4/3P4/2B1K3 w - -", -50, 0},
+    {"white bishop behind the blocked e-pawn", Term::PATTERNS, "4k3/8/8/8/8/4N3/4P3/4KB2 w - -", -50, 0},
+    {"black bishop behind the blocked d-pawn", Term::PATTERNS, "2b1k3/3p4/3P4/8/8/8/8/4K3 w - -", 50, 0},
+    {"black bishop behind the blocked e-pawn", Term::PATTERNS, "4kb2/4p3/4n3/8/8/8/8/4K3 w - -", 50, 0},
+    {"white king b1 shuts in the a1 rook", Term::PATTERNS, "4k3/8/8/8/8/8/8/RK6 w - -", -50, 0},
+    {"white king g1 shuts in the h2 rook", Term::PATTERNS, "4k3/8/8/8/8/8/7R/6K1 w - -", -50, 0},
+    {"black king c8 shuts in the b8 rook", Term::PATTERNS, "1rk5/8/8/8/8/8/8/4K3 w - -", 50, 0},
+    {"black king f8 shuts in the h7 rook", Term::PATTERNS, "5k2/7r/8/8/8/8/8/4K3 w - -", 50, 0},
 
     // eval_passed_pawns alone.
     {"passed pawn on the sixth, kings far and near", Term::PASSED, "4k3/8/4P3/8/8/8/8/4K3 w - -", 90, 25},
@@ -151,6 +185,9 @@ const Case cases[] = {
     {"rook and pawn against rook, king on the queening square", Term::SCALE, "3k3r/8/3K4/3P4/8/8/8/R7 w - -", 1, 1},
     {"rook and pawn against rook, rook on the short side", Term::SCALE, "r2k4/8/3K4/3P4/8/8/8/R7 w - -", 16, 2},
     {"opposite-coloured bishops", Term::SCALE, "7k/8/3p4/3P2b1/4P3/3B4/8/K7 w - -", 8, 4},
+    // Ten men each skip every board rule; nine on one side let the bishops count.
+    {"opposite-coloured bishops, ten men each", Term::SCALE, "2b1k3/pppppppp/8/8/8/8/PPPPPPPP/2B1K3 w - -", 16, 16},
+    {"opposite-coloured bishops, ten men and nine", Term::SCALE, "2b1k3/ppppppp1/8/8/8/8/PPPPPPPP/2B1K3 w - -", 8, 8},
     // Further board rules.
     {"king blockades the pawn on a square the bishop cannot reach", Term::SCALE, "1n6/1k6/8/1P6/8/8/8/2B1K3 w - -", 1, 0},
     {"king in front of the pawn on the bishop's colour", Term::SCALE, "1n6/1k6/8/1P6/8/8/8/3BK3 w - -", 4, 0},
@@ -173,6 +210,29 @@ const Case cases[] = {
     {"queen against c7 pawn, king on b7 in the queen's line", Term::SCALE, "8/1KP5/8/8/1k6/8/8/1q6 b - -", 16, 16},
     {"queen against c7 pawn, king on d7 in the queen's line", Term::SCALE, "8/2PK4/8/8/8/3k4/8/3q4 b - -", 16, 16},
     {"queen against c7 pawn, king on e7, queen off the d-file", Term::SCALE, "8/2P1K3/8/8/8/8/8/k6q b - -", 16, 16},
+    // Queen against a white pawn on a7 with its king on a8, c7 or c8:
+    // t = 4; with the queen side to move only while the queen is on the
+    // b-file, whichever of the three squares the king holds.
+    {"queen against a7 pawn, king a8, distance 5", Term::SCALE, "K7/P7/8/8/8/5k2/8/6q1 w - -", 1, 1},
+    {"queen against a7 pawn, king a8, distance 4", Term::SCALE, "K7/P7/8/8/4k3/8/8/6q1 w - -", 16, 16},
+    {"queen against a7 pawn, king a8, queen on b1 to move, distance 5", Term::SCALE, "K7/P7/8/8/8/5k2/8/1q6 b - -", 1, 1},
+    {"queen against a7 pawn, king a8, queen on b1 to move, distance 4", Term::SCALE, "K7/P7/8/8/4k3/8/8/1q6 b - -", 16, 16},
+    {"queen against a7 pawn, king a8, queen off the b-file to move", Term::SCALE, "K7/P7/8/8/8/5k2/8/2q5 b - -", 16, 16},
+    {"queen against a7 pawn, king c7", Term::SCALE, "8/P1K5/8/8/8/5k2/8/6q1 w - -", 1, 1},
+    {"queen against a7 pawn, king c8, queen on b1 to move", Term::SCALE, "2K5/P7/8/8/8/5k2/8/1q6 b - -", 1, 1},
+    {"queen against a7 pawn, king c8, queen on a8", Term::SCALE, "q1K5/P7/8/8/8/5k2/8/8 w - -", 16, 16},
+    // Queen against a white pawn on c7 with its king on c8: t = 4, or 5 with the queen side to move.
+    {"queen against c7 pawn, king c8, distance 5", Term::SCALE, "2K5/2P5/8/8/8/7k/8/7q w - -", 1, 1},
+    {"queen against c7 pawn, king c8, distance 4", Term::SCALE, "2K5/2P5/8/8/6k1/8/8/7q w - -", 16, 16},
+    {"queen against c7 pawn, king c8, queen side to move, distance 6", Term::SCALE, "2K5/2P5/8/8/8/8/7k/7q b - -", 1, 1},
+    {"queen against c7 pawn, king c8, queen side to move, distance 5", Term::SCALE, "2K5/2P5/8/8/8/7k/8/7q b - -", 16, 16},
+    // Queen against a white pawn on c7 with its king on a7 or a8: t = 3; with
+    // the queen side to move only while the queen is on the b-file; never with the queen on c8.
+    {"queen against c7 pawn, king a7, distance 4", Term::SCALE, "8/K1P5/8/8/6k1/8/8/7q w - -", 1, 1},
+    {"queen against c7 pawn, king a7, distance 3", Term::SCALE, "8/K1P5/8/5k2/8/8/8/7q w - -", 16, 16},
+    {"queen against c7 pawn, king a8, queen on c8", Term::SCALE, "K1q5/2P5/8/8/6k1/8/8/8 w - -", 16, 16},
+    {"queen against c7 pawn, king a8, queen on b1 to move", Term::SCALE, "K7/2P5/8/8/6k1/8/8/1q6 b - -", 1, 1},
+    {"queen against c7 pawn, king a8, queen off the b-file to move", Term::SCALE, "K7/2P5/8/8/6k1/8/8/3q4 b - -", 16, 16},
     {"rook against a rook pawn with its king in front", Term::SCALE, "7k/8/K7/P7/8/8/8/7r w - -", 8, 16},
     {"rook against a pawn, king two files off, rook not between", Term::SCALE, "8/8/8/2P1K3/8/8/8/r6k b - -", 8, 16},
     {"rook against a pawn, its king on the queening square", Term::SCALE, "2K5/2P1k3/8/8/8/8/8/2r5 w - -", 8, 16},

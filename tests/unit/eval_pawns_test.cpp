@@ -30,6 +30,9 @@ const PawnCase pawn_cases[] = {
     {"black structure is scored with the opposite sign", "4k3/8/3p4/3p4/8/8/8/4K3 w - -", 40, 60, 0, sq(D5)},
     {"backward pawn with its stop square blocked", "4k3/8/8/8/2Pp4/3P4/8/4K3 w - -", -8 + 10, -10 + 20, sq(C4), 0},
     {"candidate on the sixth rank", "4k3/1p6/2P5/1P6/8/8/8/4K3 w - -", 35 + 10, 70 + 20, 0, 0},
+    // d3's only neighbour stands two ranks ahead, and d3 is past its second rank.
+    {"pawn whose neighbour is two ranks ahead is backward", "4k3/8/8/2P5/8/3P4/8/4K3 w - -", -16, -10,
+     sq(C5) | sq(D3), 0},
 };
 
 class PawnExample : public ::testing::TestWithParam<PawnCase> {};

@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"8/8/8/R2pP2k/8/8/8/K7 w - d6 0 1", "e5d6", true},  // the rank opens
         MoveCase{"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", true},
         MoveCase{"3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1c1", true},
+        MoveCase{"4k2r/8/8/8/8/8/8/5K2 b k - 0 1", "e8g8", true},
+        MoveCase{"r3k3/8/8/8/8/8/8/3K4 b q - 0 1", "e8c8", true},
+        MoveCase{"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "e8c8", false},
+        MoveCase{"8/8/8/8/r2Pp2K/8/8/k7 b - d3 0 1", "e4d3", true},  // the rank opens for black
         MoveCase{"4k3/8/8/8/8/8/4K3/4R3 w - - 0 1", "e2d3", true},
         MoveCase{"4k3/8/8/8/8/8/4K3/4R3 w - - 0 1", "e2e3", false}));
 

@@ -140,6 +140,11 @@ TEST_F(MovegenTest, CastlingConditions) {
         {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", false, false},  // in check
         {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", true, true},
         {"r3k2r/8/8/8/8/8/8/4KR2 b kq - 0 1", false, true},    // f8 attacked
+        {"8/8/8/8/8/8/1k6/R3K2R w KQ - 0 1", true, false},     // enemy king beside c1
+        {"8/8/8/8/8/8/2k5/R3K2R w KQ - 0 1", true, false},     // enemy king beside c1
+        {"r3k2r/6K1/8/8/8/8/8/8 b kq - 0 1", false, true},     // enemy king beside g8
+        {"r3k2r/1K6/8/8/8/8/8/8 b kq - 0 1", true, false},     // enemy king beside c8
+        {"r3k2r/2K5/8/8/8/8/8/8 b kq - 0 1", true, false},     // enemy king beside c8
     };
     for (const Case& c : cases) {
         auto pos = from_fen(c.fen);
@@ -207,6 +212,10 @@ TEST_F(MovegenTest, EvasionCounts) {
         {"k7/8/8/8/8/3p4/4q3/4K3 w - - 0 1", {}},
         // The single reply is the interposition.
         {"r7/8/8/8/7R/8/2k5/K7 w - - 0 1", {"h4a4"}},
+        // The pawn that could take the checker en passant is pinned on its file.
+        {"k4r2/8/2b4p/5Ppb/3p1K2/5n1r/8/8 w - g6 0 1", {}},
+        // The single reply is an en-passant capture onto the bishop's line.
+        {"8/8/k1N5/8/3Pp3/8/7K/1R3B2 b - d3 0 1", {"e4d3"}},
     };
     for (const Case& c : cases) {
         auto pos = from_fen(c.fen);
@@ -241,6 +250,43 @@ TEST_F(MovegenTest, EvasionOrderAndScores) {
     const MoveList list = evasions(*pos);
     EXPECT_EQ(texts(list), (Texts{"e1d1", "e1f1", "e1d2", "e1e2", "e1f2", "b2b4", "c2c3", "c4d2", "c4a5"}));
     EXPECT_EQ(scores(list), (std::vector<int>{1, 16384 + 324 - 10000, 2, 3, 4, 5, 6, 7, 16384 + 326 - 324}));
+}
+
+// The fixed order across piece kinds, which the selector hands on: quiet
+// checks unsorted, the other lists through a stable sort.
+TEST_F(MovegenTest, EmissionOrderAcrossKinds) {
+    struct Case {
+        const char* fen;
+        MoveList (*generate)(const Position&);
+        Texts moves;
+    };
+    const Case cases[] = {
+        // Push promotions, pawn captures towards the h-file and then the
+        // a-file, en passant, then the pieces.
+        {"r1r1k3/1P6/8/3pP3/8/2n5/8/1N2K3 w - d6 0 1", captures,
+         {"b7b8q", "b7b8r", "b7b8b", "b7b8n", "b7c8q", "b7c8r", "b7c8b", "b7c8n", "b7a8q", "b7a8r", "b7a8b", "b7a8n",
+          "e5d6", "b1c3"}},
+        // Black pawns capture towards the h-file with d4e3.
+        {"4k3/8/8/8/1b1p1Pp1/2N1N3/8/7K b - f3 0 1", captures, {"d4e3", "d4c3", "g4f3", "b4c3"}},
+        // Pawns (discovered, then direct), knights (discovered, then direct),
+        // bishops, rooks, queens.
+        {"4k3/R6B/5P2/1P5N/B3N3/7Q/8/K3R3 w - - 0 1", checks,
+         {"b5b6", "f6f7", "e4d2", "e4f2", "e4c3", "e4g3", "e4c5", "e4g5", "e4d6", "h5g7", "h7g6", "a7e7", "a7a8",
+          "h3e6", "h3d7", "h3c8"}},
+        // King, pawn captures of the checking pawn, en passant, then the pieces.
+        {"6Q1/1B6/8/2PpP3/1NP1K3/8/7k/3R4 w - d6 0 1", evasions,
+         {"e4d3", "e4e3", "e4f3", "e4d4", "e4f4", "e4d5", "e4f5", "c4d5", "c5d6", "e5d6", "b4d5", "b7d5", "d1d5",
+          "g8d5"}},
+        // King, double pushes, single pushes, pawn captures towards the h-file
+        // and then the a-file, knights, bishops, rooks, queens.
+        {"1QB4k/8/8/4N3/K5r1/4PP1P/2P5/3R4 w - - 0 1", evasions,
+         {"a4a3", "a4b3", "a4b4", "a4a5", "a4b5", "c2c4", "e3e4", "f3f4", "f3g4", "h3g4", "e5c4", "e5g4", "c8g4",
+          "d1d4", "b8b4"}},
+    };
+    for (const Case& c : cases) {
+        auto pos = from_fen(c.fen);
+        EXPECT_EQ(texts(c.generate(*pos)), c.moves) << c.fen;
+    }
 }
 
 TEST_F(MovegenTest, EvasionShapes) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "eval/endgames.h"
@@ -74,11 +76,68 @@ TEST_F(NodeSearchTest, QuiescenceEnds) {
     repeat_start_position();
     EXPECT_EQ(thread->qsearch(nullptr, 10, 20, 4, 0), 0);
 
-    // Three men: the recogniser's score, whatever the window.
-    set("8/8/4k3/8/8/3B4/8/4K3 w - - 0 1");
-    int known;
-    ASSERT_TRUE(eval_known_endgame(*thread, known));
-    EXPECT_EQ(thread->qsearch(nullptr, known + 10, known + 20, 2, 0), known);
+    // Up to four men: the recogniser's score, whatever the window.
+    for (const char* fen : {"8/8/4k3/8/8/3B4/8/4K3 w - - 0 1", "8/8/8/4k3/8/8/8/R3K2R w - - 0 1"}) {
+        set(fen);
+        int known;
+        ASSERT_TRUE(eval_known_endgame(*thread, known)) << fen;
+        EXPECT_EQ(thread->qsearch(nullptr, known + 10, known + 20, 2, 0), known) << fen;
+    }
+}
+
+// No side can be mated sooner than the ply allows: a side not in check not
+// before two more plies, a side in check not before the next one, and no mate
+// is given sooner than at this ply.
+TEST_F(NodeSearchTest, QuiescenceMateDistanceBounds) {
+    const char* const QUIET = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const char* const IN_CHECK = "4k3/pppp4/8/8/8/8/4r3/R3K3 w - - 0 1";  // the rook on e2 can be taken
+    struct Case {
+        const char* fen;
+        int alpha, beta;
+        int expected;  // at ply 3
+    };
+    const Case cases[] = {
+        {QUIET, -MATE_SCORE, -29996, -29995},
+        {IN_CHECK, -MATE_SCORE, -29998, -29997},
+        {QUIET, 29998, MATE_SCORE, 29997},
+        {IN_CHECK, 29998, MATE_SCORE, 29997},
+    };
+    for (const Case& c : cases) {
+        set(c.fen);
+        EXPECT_EQ(thread->qsearch(nullptr, c.alpha, c.beta, 3, 0), c.expected) << c.fen << " " << c.alpha;
+    }
+
+    // Alpha -30000 at ply 3 is searched as -29995: with a stand pat below
+    // that (taken from the table) and no move to try, the node returns it.
+    set(QUIET);
+    QuiescenceTable::store(*thread, thread->state->key, -29999, 0, BOUND_STAND_PAT, 0, 3);
+    EXPECT_EQ(thread->qsearch(nullptr, -MATE_SCORE, 100, 3, 0), -29995);
+}
+
+// A table entry ends a node only when its depth fits: any entry below depth 0,
+// only an entry of depth 0 at depth 0 (an entry of depth 1 comes from a node in
+// check, deeper ones from later plies). White can take the queen on d4, so a
+// node that goes on past the table returns far more than the stored value.
+TEST_F(NodeSearchTest, QuiescenceTableEntryUsableByDepth) {
+    const char* const QUEEN_HANGS = "rnb1kbnr/pppp1ppp/8/4p3/3q4/2P5/PP1PPPPP/RNBQKBNR w KQkq - 0 1";
+    struct Case {
+        int bound, value, entry_depth, node_depth;
+        bool ends_node;
+    };
+    const Case cases[] = {
+        {BOUND_EXACT, 77, 0, 0, true},   {BOUND_EXACT, 77, 1, 0, false},  {BOUND_EXACT, 77, -1, 0, false},
+        {BOUND_EXACT, 77, 1, -1, true},  {BOUND_EXACT, 77, 0, -1, true},  {BOUND_EXACT, 77, -3, -2, true},
+        {BOUND_LOWER, 1500, 0, 0, true}, {BOUND_LOWER, 77, 0, 0, false},  {BOUND_UPPER, -1500, 0, 0, true},
+        {BOUND_UPPER, -77, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        set(QUEEN_HANGS);
+        QuiescenceTable::store(*thread, thread->state->key, c.value, c.entry_depth, static_cast<Bound>(c.bound), 0, 2);
+        const int result = thread->qsearch(nullptr, -1000, 1000, 2, c.node_depth);
+        EXPECT_EQ(result == c.value, c.ends_node)
+            << "bound " << c.bound << " value " << c.value << " entry depth " << c.entry_depth << " node depth "
+            << c.node_depth << ": " << result;
+    }
 }
 
 TEST_F(NodeSearchTest, QuiescenceStandPatAtBetaIsStoredAsSuch) {
@@ -232,14 +291,21 @@ TEST_F(NodeSearchTest, CheckExtensionNeedsASafeCheck) {
 }  // namespace
 
 // A root found in the table with a move and an exact bound continues the
-// previous search: same generation, same history. Any other root starts a new
-// generation with a fresh history.
+// previous search: it starts at the entry's depth, with the same generation
+// and the same history. Any other root starts at depth 1 with a new generation
+// and a fresh history. Lines are reported from depth 5 on, so the depths of
+// the reported lines tell the first iteration apart.
 TEST_F(NodeSearchTest, IterativeDeepeningContinuesOnlyFromAnExactRoot) {
     struct Case {
         int bound;
         bool continues;
+        std::set<int> reported_depths;
     };
-    const Case cases[] = {{BOUND_EXACT, true}, {BOUND_LOWER, false}, {BOUND_UPPER, false}};
+    const Case cases[] = {
+        {BOUND_EXACT, true, {6, 7}},
+        {BOUND_LOWER, false, {5, 6, 7}},
+        {BOUND_UPPER, false, {5, 6, 7}},
+    };
     for (const Case& c : cases) {
         set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
         transposition_table.clear();
@@ -248,13 +314,13 @@ TEST_F(NodeSearchTest, IterativeDeepeningContinuesOnlyFromAnExactRoot) {
         TranspositionEntry* bucket;
         TranspositionData data;
         transposition_table.probe(bucket, thread->state->key, data, 0);
-        transposition_table.store(bucket, thread->state->key, 3, 35, static_cast<Bound>(c.bound),
+        transposition_table.store(bucket, thread->state->key, 6, 35, static_cast<Bound>(c.bound),
                                   make_move(MOVE_QUIET, E2, E4), 0);
         history_table.score[WHITE_KING][H8][H7] = 77;  // a cell no search from here touches
 
         search_control.infinite = 0;
         search_control.node_limit = 0;
-        search_control.depth_limit = 3;
+        search_control.depth_limit = 7;
         search_control.ponder = 0;
         search_output_reset();
         testing::internal::CaptureStdout();
@@ -263,7 +329,16 @@ TEST_F(NodeSearchTest, IterativeDeepeningContinuesOnlyFromAnExactRoot) {
 
         EXPECT_EQ(transposition_table.generation.load() == generation, c.continues) << c.bound;
         EXPECT_EQ(history_table.score[WHITE_KING][H8][H7] == 77, c.continues) << c.bound;
-        EXPECT_NE(out.find("info depth 3 "), std::string::npos) << out;
+        std::set<int> depths;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(" depth ");
+            if (line.rfind("info multipv ", 0) == 0 && at != std::string::npos) {
+                depths.insert(std::stoi(line.substr(at + 7)));
+            }
+        }
+        EXPECT_EQ(depths, c.reported_depths) << c.bound << "\n" << out;
+        EXPECT_NE(out.find("info depth 7 "), std::string::npos) << out;
         EXPECT_NE(out.find("bestmove "), std::string::npos) << out;
     }
 }

@@ -89,7 +89,7 @@ TEST(PawnIsPassed, FilesAndRanksLookedAt) {
         {"4k3/8/1p6/8/8/8/8/4K3 w - - 0 1", A4, false},
         {"4k3/8/8/8/8/p7/8/4K3 w - - 0 1", A4, true},   // behind the square
         {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", A4, false},  // any pawn ahead on the file
-        {"4k3/8/8/8/8/1P6/8/4K3 w - - 0 1", A4, true},  // own pawns beside do not count
+        {"4k3/8/1P6/8/8/8/8/4K3 w - - 0 1", A4, true},  // own pawns beside do not count
         {"4k3/8/8/8/4P3/8/8/4K3 b - - 0 1", D5, false}, // black looks down the board
         {"4k3/7P/8/8/8/8/8/4K3 b - - 0 1", G5, true},   // behind, for black
         {"4k3/8/8/8/8/8/7P/4K3 b - - 0 1", G5, false},

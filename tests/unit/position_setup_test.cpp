@@ -86,6 +86,11 @@ TEST(PositionSetup, AcceptedFens) {
         {"rnbqkbnr/pppppppp/8/8/4P3/4N3/PPPP1PPP/RNBQKB1R b KQkq e3 0 1", BLACK, 15, SQUARE_NONE, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - a1", WHITE, 0, SQUARE_NONE, 0},
         {"4k3/8/8/8/8/8/8/4K3 b - h8", BLACK, 0, SQUARE_NONE, 0},
+        // ... or on a rank no double push passes: a pawn could "take" onto the last rank.
+        {"k7/3Pp3/8/8/8/8/8/K7 w - e8 0 1", WHITE, 0, SQUARE_NONE, 0},
+        {"7K/8/8/8/8/8/3pP3/7k b - e1 0 1", BLACK, 0, SQUARE_NONE, 0},
+        {"k7/8/8/8/3Pp3/8/8/K7 w - e5 0 1", WHITE, 0, SQUARE_NONE, 0},
+        {"7K/8/8/3pP3/8/8/8/7k b - e4 0 1", BLACK, 0, SQUARE_NONE, 0},
         // Castling rights without their king and rook are dropped.
         {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", WHITE, CASTLE_WHITE_SHORT | CASTLE_BLACK_LONG, SQUARE_NONE, 0},
         {"4k2r/8/8/8/8/8/8/R2K4 b KQkq - 0 1", BLACK, CASTLE_BLACK_SHORT, SQUARE_NONE, 0},

@@ -165,6 +165,10 @@ TEST(MultiPvLine, ScoresInMovesOrCentipawns) {
         {29999, WHITE, " score mate 1 "}, {29997, WHITE, " score mate 2 "}, {29997, BLACK, " score mate 2 "},
         {-29998, WHITE, " score mate -1 "}, {-29996, BLACK, " score mate -2 "}, {29000, WHITE, " score cp 29000 "},
         {-29000, WHITE, " score cp -29000 "}, {35, BLACK, " score cp 35 "},
+        // An even distance, which only a table score can bring: the two sides'
+        // formulas differ here.
+        {29998, WHITE, " score mate 1 "}, {29998, BLACK, " score mate 2 "}, {29996, WHITE, " score mate 2 "},
+        {29996, BLACK, " score mate 3 "}, {-29997, WHITE, " score mate -2 "}, {-29997, BLACK, " score mate -2 "},
     };
     for (const Case& c : cases) {
         std::string line = multipv_line(c.score, c.side);
@@ -177,6 +181,25 @@ TEST(MultiPvLine, ScoresInMovesOrCentipawns) {
     testing::internal::CaptureStdout();
     print_multipv();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// A bound is printed as one: the score words, then the protocol's bound word.
+TEST(MultiPvLine, BoundsCarryTheirWord) {
+    ListScope scope;
+    option_multipv = 3;
+    fill({{5, 925, BOUND_EXACT}, {5, 29959, BOUND_UPPER}, {5, -40, BOUND_LOWER}});
+    for (int i = 0; i < 3; ++i) {
+        root_moves.moves[i].move = make_move(MOVE_QUIET, E2, E3 + 8 * i);
+        root_moves.moves[i].time = 1;
+    }
+    search_control.root_side = BLACK;
+    iteration_depth = 5;
+    testing::internal::CaptureStdout();
+    print_multipv();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("info multipv 1 score cp 925 depth 5 "), std::string::npos) << out;
+    EXPECT_NE(out.find("info multipv 2 score mate 21 upperbound depth 5 "), std::string::npos) << out;
+    EXPECT_NE(out.find("info multipv 3 score cp -40 lowerbound depth 5 "), std::string::npos) << out;
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"4k3/8/8/2p5/8/5N2/8/4K3 w - - 0 1", "f3h4", 0},
         ValueCase{"3rk3/8/8/3pP3/8/8/8/3RK3 w - d6 0 1", "e5d6", 70},         // rook behind the taken pawn
         ValueCase{"3rk3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 0},
+        ValueCase{"3rk3/8/8/8/3Pp3/8/8/3RK3 b - d3 0 1", "e4d3", 70},         // the same for black
+        ValueCase{"4k3/8/8/8/3Pp3/8/8/3RK3 b - d3 0 1", "e4d3", 0},
         ValueCase{"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", 0},              // the gain is not counted
         ValueCase{"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", -975},
         // Pawn attackers on the edge files and ranks come from the tables.
@@ -87,6 +89,13 @@ TEST(MoveIsDangerous, Rules) {
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", true},
         {"4k3/8/8/8/8/8/1rP5/4K3 b - - 0 1", "b2c2", true},  // white pawn on its second rank
         {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", false},
+        // The ranks at which each rule starts.
+        {"4k3/6n1/5P2/8/8/8/8/4K3 w - - 0 1", "f6g7", true},
+        {"4k3/8/6n1/5P2/8/8/8/4K3 w - - 0 1", "f5g6", false},
+        {"4k3/8/8/8/8/2p5/1N6/4K3 b - - 0 1", "c3b2", true},
+        {"4k3/8/8/8/2p5/1N6/8/4K3 b - - 0 1", "c4b3", false},
+        {"4k3/8/8/8/8/1rP5/8/4K3 b - - 0 1", "b3c3", false},
+        {"4k3/8/7p/8/8/8/8/4K2R w - - 0 1", "h1h6", false},
     };
     for (const Case& c : cases) {
         auto pos = from_fen(c.fen);

@@ -98,4 +98,17 @@ TEST(TimeManager, DeadlineWrapsWithTheClockAndNeverLandsOnZero) {
     EXPECT_EQ(time_deadline_for(limits, WHITE, false, -500), 1);
 }
 
+// A negative move time is already spent: the deadline is now, never a point
+// that the wrapping clock reads as weeks ahead.
+TEST(TimeManager, NegativeMoveTimeEndsAtOnce) {
+    for (int32_t movetime : {-1, -1000, std::numeric_limits<int32_t>::min()}) {
+        for (bool ponder : {false, true}) {
+            SearchLimits limits = fixed_time(movetime);
+            EXPECT_EQ(time_deadline_for(limits, WHITE, ponder, NOW), NOW) << movetime << " " << ponder;
+        }
+    }
+    SearchLimits limits = fixed_time(-1);
+    EXPECT_EQ(time_deadline_for(limits, WHITE, false, 0), 1);
+}
+
 }  // namespace
