@@ -131,7 +131,7 @@ TEST_F(SplitPointTest, HelperFailHighStopsEveryThread) {
     history_table.score[WHITE_PAWN][A2][A3] = 3;
     history_table.score[WHITE_BISHOP][C1][F4] = 2;
     history_table.score[WHITE_ROOK][D1][D8] = 1;
-    search_control.nodes = 0;
+    search_reset_nodes();
     search_control.start_time = time_now_ms();
     search_control.deadline = search_control.start_time + 2000;
     search_control.check_interval = 1000;
@@ -188,7 +188,7 @@ SearchFigures search_on_a_pool_of_one(const OneThreadSplitCase& c, bool split) {
     transposition_table.clear();
     history_clear();
     iteration_depth = c.depth;
-    search_control.nodes = 0;
+    search_reset_nodes();
     split_point.depth = 0;
     SearchThread& master = *threads[0];
     master.set_fen(c.fen);
@@ -196,7 +196,7 @@ SearchFigures search_on_a_pool_of_one(const OneThreadSplitCase& c, bool split) {
     Move pv[MAX_PLY + 1];
     SearchFigures figures;
     figures.score = master.search_pv(0, pv, -MATE_SCORE, MATE_SCORE, 0, c.depth);
-    figures.nodes = search_control.nodes.load();
+    figures.nodes = search_nodes();
     for (int i = 0; pv[i] != 0; ++i) figures.line.push_back(pv[i]);
     if (split) {
         EXPECT_GT(split_point.depth, SPLIT_MIN_DEPTH) << c.fen << ": no node was shared";
