@@ -128,4 +128,4 @@ void SearchThread::clear_killers() {
         for (auto& killer : ply_killers) killer.store(0, std::memory_order_relaxed);
 }
 
-void SearchThread::fault_in_tables() { table_memory_zero(tables, 1); }
+void SearchThread::fault_in_tables() { table_memory_touch(tables, 1); }

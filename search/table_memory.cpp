@@ -40,15 +40,55 @@ void* map_aligned(size_t bytes) {
     return aligned;
 }
 
-struct ZeroPiece {
+// Bytes between two writes that fault a fresh block in: the smallest page.
+constexpr size_t SMALL_PAGE_BYTES = 4096;
+
+struct Piece {
     char* start;
     size_t bytes;
 };
 
 void* zero_piece(void* argument) {
-    const ZeroPiece* piece = static_cast<const ZeroPiece*>(argument);
+    const Piece* piece = static_cast<const Piece*>(argument);
     std::memset(piece->start, 0, piece->bytes);
     return nullptr;
+}
+
+// A fresh page reads as zero already: one written zero makes the kernel
+// fault it in, without a second pass over its bytes.
+void* touch_piece(void* argument) {
+    const Piece* piece = static_cast<const Piece*>(argument);
+    volatile char* const start = piece->start;
+    for (size_t offset = 0; offset < piece->bytes; offset += SMALL_PAGE_BYTES) start[offset] = 0;
+    return nullptr;
+}
+
+// Runs `work` on the block in pieces of whole large pages, so each page is
+// faulted in by one thread, split among up to `workers` threads. The calling
+// thread takes the first piece itself, and any piece whose thread cannot be
+// started as well.
+void in_pieces(const TableMemory& memory, int workers, void* (*work)(void*)) {
+    char* const base = static_cast<char*>(memory.base);
+    const size_t bytes = memory.bytes;
+    if (base == nullptr || bytes == 0) return;
+
+    workers = std::clamp(workers, 1, MAX_ZERO_WORKERS);
+    const size_t piece_bytes = std::max(LARGE_PAGE_BYTES, round_up((bytes + workers - 1) / workers, LARGE_PAGE_BYTES));
+    Piece pieces[MAX_ZERO_WORKERS];
+    int count = 0;
+    for (size_t offset = 0; offset < bytes && count < MAX_ZERO_WORKERS; offset += piece_bytes)
+        pieces[count++] = {base + offset, std::min(piece_bytes, bytes - offset)};
+
+    pthread_t helpers[MAX_ZERO_WORKERS];
+    bool started[MAX_ZERO_WORKERS] = {};
+    for (int i = 1; i < count; ++i) started[i] = pthread_create(&helpers[i], nullptr, work, &pieces[i]) == 0;
+    work(&pieces[0]);
+    for (int i = 1; i < count; ++i) {
+        if (started[i])
+            pthread_join(helpers[i], nullptr);
+        else
+            work(&pieces[i]);
+    }
 }
 
 }  // namespace
@@ -77,29 +117,6 @@ void table_memory_unmap(TableMemory& memory) {
     memory = TableMemory{};
 }
 
-void table_memory_zero(const TableMemory& memory, int workers) {
-    char* const base = static_cast<char*>(memory.base);
-    const size_t bytes = memory.bytes;
-    if (base == nullptr || bytes == 0) return;
+void table_memory_zero(const TableMemory& memory, int workers) { in_pieces(memory, workers, zero_piece); }
 
-    // Pieces are whole large pages, so each page is faulted in by one thread.
-    workers = std::clamp(workers, 1, MAX_ZERO_WORKERS);
-    const size_t piece_bytes = std::max(LARGE_PAGE_BYTES, round_up((bytes + workers - 1) / workers, LARGE_PAGE_BYTES));
-    ZeroPiece pieces[MAX_ZERO_WORKERS];
-    int count = 0;
-    for (size_t offset = 0; offset < bytes && count < MAX_ZERO_WORKERS; offset += piece_bytes)
-        pieces[count++] = {base + offset, std::min(piece_bytes, bytes - offset)};
-
-    // The calling thread zeroes the first piece itself; a piece whose thread
-    // cannot be started is zeroed here as well.
-    pthread_t helpers[MAX_ZERO_WORKERS];
-    bool started[MAX_ZERO_WORKERS] = {};
-    for (int i = 1; i < count; ++i) started[i] = pthread_create(&helpers[i], nullptr, zero_piece, &pieces[i]) == 0;
-    zero_piece(&pieces[0]);
-    for (int i = 1; i < count; ++i) {
-        if (started[i])
-            pthread_join(helpers[i], nullptr);
-        else
-            zero_piece(&pieces[i]);
-    }
-}
+void table_memory_touch(const TableMemory& memory, int workers) { in_pieces(memory, workers, touch_piece); }

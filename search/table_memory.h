@@ -26,6 +26,8 @@ struct TableMemory {
 TableMemory table_memory_map(size_t bytes, PageSize wanted, const char* name);
 void table_memory_unmap(TableMemory& memory);
 
-// Writes zero to every byte of the block, split in 2 MB pieces among up to
-// `workers` threads; on a fresh block this faults in every page.
+// Both run in 2 MB pieces, split among up to `workers` threads. Zeroing
+// writes zero to every byte; touching writes one zero into every page, which
+// faults in a fresh block (all zeros already) at half the memory traffic.
 void table_memory_zero(const TableMemory& memory, int workers);
+void table_memory_touch(const TableMemory& memory, int workers);

@@ -137,7 +137,7 @@ void TranspositionTable::resize(int megabytes) {
     // Fresh pages are zero, but every one is written now so that no search
     // ever waits for the kernel to fault a page of the table in.
     memory = table_memory_map(count * sizeof(TranspositionEntry), page_size, "transposition");
-    table_memory_zero(memory, zero_workers());
+    table_memory_touch(memory, zero_workers());
     entries = static_cast<TranspositionEntry*>(memory.base);
     size = int32_t(count) - TT_EXTRA_ENTRIES;
     size_reciprocal = key_index_reciprocal(uint32_t(size));

@@ -11,7 +11,7 @@ namespace {
 // A block of 9 MB and a few bytes: several 2 MB pieces and a short last one.
 constexpr size_t ODD_BYTES = (size_t(9) << 20) + 24;
 
-TEST(TableMemory, MapsLazilyAndZeroingFaultsEveryPageIn) {
+TEST(TableMemory, MapsLazilyTouchingFaultsEveryPageInAndZeroingClears) {
     struct Case {
         PageSize pages;
         int workers;
@@ -22,15 +22,15 @@ TEST(TableMemory, MapsLazilyAndZeroingFaultsEveryPageIn) {
         TableMemory memory = table_memory_map(ODD_BYTES, c.pages, "test");
         ASSERT_NE(memory.base, nullptr);
         EXPECT_EQ(memory.bytes, ODD_BYTES);
-        EXPECT_EQ(resident_pages(memory.base, ODD_BYTES), 0u) << "nothing is faulted in before the zeroing";
+        EXPECT_EQ(resident_pages(memory.base, ODD_BYTES), 0u) << "nothing is faulted in before the touch";
         if (memory.pages == PAGES_LARGE) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(memory.base) % LARGE_PAGE_BYTES, 0u);
             EXPECT_EQ(memory.mapped % LARGE_PAGE_BYTES, 0u);
         }
-        EXPECT_TRUE(all_zero(memory.base, ODD_BYTES)) << "fresh pages read as zero";
-
-        table_memory_zero(memory, c.workers);
+        table_memory_touch(memory, c.workers);
+        // Before anything reads the block: a read would map the zero page.
         EXPECT_EQ(resident_pages(memory.base, ODD_BYTES), pages_spanned(ODD_BYTES));
+        EXPECT_TRUE(all_zero(memory.base, ODD_BYTES));
 
         std::memset(memory.base, 0xa5, ODD_BYTES);
         table_memory_zero(memory, c.workers);
