@@ -37,8 +37,8 @@ int64_t clock_ns() {
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Tells the core it is in a wait loop: it yields resources to a sibling
-// hardware thread and leaves the loop without a misprediction storm.
+// Tells the core it is in a wait loop (the pause instruction): the loop runs
+// cheaper and ends without a pipeline flush when the flag changes.
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();

@@ -4,7 +4,10 @@
 // so a reader that meets an entry half overwritten by another thread sees a
 // check word that does not fit the data word and takes the entry as a miss.
 // Keys start a bucket of four consecutive entries at key mod size; buckets
-// overlap, and four extra entries let the last one run past the end.
+// overlap, and four extra entries let the last one run past the end. The
+// entries live on large pages where the kernel allows, every page faulted in
+// when the table is allocated, so a probe neither walks a long chain of page
+// tables nor waits for the kernel (search/table_memory.h).
 #pragma once
 
 #include <atomic>
