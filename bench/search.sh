@@ -47,10 +47,14 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 start=$(date +%s%N)
 coproc ENGINE { /usr/bin/time -f "maxrss_kb %M" "$engine" 2>&1; }
-send() { echo "$1" >&"${ENGINE[1]}"; }
+# Bash forgets a coprocess's pid and pipes once it has ended, so the last
+# lines are read through copies.
+pid=$ENGINE_PID
+exec {from}<&"${ENGINE[0]}" {to}>&"${ENGINE[1]}"
+send() { echo "$1" >&"$to"; }
 wait_for() {
   local line
-  while IFS= read -r line <&"${ENGINE[0]}"; do
+  while IFS= read -r line <&"$from"; do
     echo "$line" >>"$log"
     [[ $line == "$1"* ]] && return 0
   done
@@ -65,7 +69,8 @@ for p in "${positions[@]}"; do
 done
 send "quit"
 wait_for "maxrss_kb" || true
-wait "$ENGINE_PID" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+exec {from}<&- {to}>&-
 end=$(date +%s%N)
 
 # The status line just before each "bestmove" carries the search's figures.
