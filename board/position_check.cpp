@@ -1,9 +1,16 @@
 // The full consistency check, run after every make and unmake. The passing
-// path works on whole bitboards and walks only the men (about 32 squares),
-// recomputing the three keys in the same pass; any disagreement falls back
-// to the ordered square scan, which decides the result and names the first
-// failing test exactly.
+// path works on whole bitboards: the counts against the sets' sizes, the
+// board against the sets (with 512-bit vectors where the target has them,
+// all 64 squares at once), then a walk over the men (about 32 squares)
+// recomputes the three keys. Any disagreement falls back to the ordered
+// square scan, which decides the result and names the first failing test
+// exactly.
 #include <string>
+
+#if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VPOPCNTDQ__)
+#include <immintrin.h>
+#define TORVANE_CHECK_VECTORS 1
+#endif
 
 #include "board/output.h"
 #include "board/position.h"
@@ -18,21 +25,17 @@ constexpr int MATERIAL_KEY_COUNTS = 16;  // zobrist_material covers counts 1..16
 
 constexpr Bitboard PAWN_FORBIDDEN_RANKS = 0xFF000000000000FFULL;
 
-int count_limit(Piece c) {
-    switch (piece_kind(c)) {
-        case PAWN: return MAX_PAWNS;
-        case QUEEN: return MAX_QUEENS;
-        case KING: return 1;
-        default: return MAX_MINORS_AND_ROOKS;
-    }
-}
+// The most men a code may have: the colour sets, then pawns to kings.
+constexpr int32_t COUNT_LIMIT[14] = {
+    MAX_MEN_PER_COLOR, MAX_MEN_PER_COLOR, MAX_PAWNS, MAX_PAWNS,
+    MAX_MINORS_AND_ROOKS, MAX_MINORS_AND_ROOKS, MAX_MINORS_AND_ROOKS, MAX_MINORS_AND_ROOKS,
+    MAX_MINORS_AND_ROOKS, MAX_MINORS_AND_ROOKS, MAX_QUEENS, MAX_QUEENS, 1, 1};
 
 uint64_t side_rights_ep_key(const Position& pos) {
     const PositionState* st = pos.state;
-    uint64_t key = 0;
-    if (pos.side == BLACK) key ^= zobrist_side;
+    uint64_t key = pos.side == BLACK ? zobrist_side : 0;
     for (int right = CASTLE_WHITE_SHORT; right <= CASTLE_BLACK_LONG; right <<= 1)
-        if (st->castling & right) key ^= zobrist_castle[right];
+        key ^= zobrist_castle[right] & (uint64_t(0) - uint64_t((st->castling & right) != 0));
     if (st->ep_square != SQUARE_NONE) key ^= zobrist_ep[st->ep_square];
     return key;
 }
@@ -41,14 +44,94 @@ bool king_of_side_not_to_move_attacked(const Position& pos) {
     Color t = pos.side, v = t ^ 1;
     Square q = bit_scan(pos.bitboards[WHITE_KING + v]);
     Bitboard queens = pos.bitboards[WHITE_QUEEN + t];
-    return (rook_attacks(q, pos.occupied) & (pos.bitboards[WHITE_ROOK + t] | queens)) ||
-           (bishop_attacks(q, pos.occupied) & (pos.bitboards[WHITE_BISHOP + t] | queens)) ||
-           (knight_attack_table[q] & pos.bitboards[WHITE_KNIGHT + t]) ||
-           (pawn_attack_table[v][q] & pos.bitboards[WHITE_PAWN + t]);
+    return ((rook_attacks(q, pos.occupied) & (pos.bitboards[WHITE_ROOK + t] | queens)) |
+            (bishop_attacks(q, pos.occupied) & (pos.bitboards[WHITE_BISHOP + t] | queens)) |
+            (knight_attack_table[q] & pos.bitboards[WHITE_KNIGHT + t]) |
+            (pawn_attack_table[v][q] & pos.bitboards[WHITE_PAWN + t])) != 0;
 }
 
 bool kings_touch(const Position& pos) {
     return king_attack_table[bit_scan(pos.bitboards[WHITE_KING])] & pos.bitboards[BLACK_KING];
+}
+
+// Every code's count, the colour sets' included, is the size of its set and
+// within its limit, and the twelve piece sets are disjoint (their sizes add
+// up to the size of the occupied set).
+bool counts_fit_sets(const Position& pos) {
+#ifdef TORVANE_CHECK_VECTORS
+    // Codes 0..7 and 8..13, one 64-bit lane each. (The masked forms keep
+    // the compiler from warning about undefined lanes of the plain ones.)
+    const auto widen = [](const int32_t* values, __mmask8 lanes) {
+        return _mm512_maskz_cvtepi32_epi64(0xFF, _mm256_maskz_loadu_epi32(lanes, values));
+    };
+    const __m512i sizes_low = _mm512_popcnt_epi64(_mm512_loadu_si512(pos.bitboards));
+    const __m512i sizes_high = _mm512_popcnt_epi64(_mm512_maskz_loadu_epi64(0x3F, pos.bitboards + 8));
+    const __m512i counts_low = widen(pos.counts, 0xFF), counts_high = widen(pos.counts + 8, 0x3F);
+    const __m512i limits_low = widen(COUNT_LIMIT, 0xFF), limits_high = widen(COUNT_LIMIT + 8, 0x3F);
+    if (_mm512_cmpneq_epi64_mask(sizes_low, counts_low) | _mm512_cmpgt_epi64_mask(counts_low, limits_low) |
+        _mm512_cmpneq_epi64_mask(sizes_high, counts_high) | _mm512_cmpgt_epi64_mask(counts_high, limits_high))
+        return false;
+    int listed = 0;
+    for (Piece c = WHITE_PAWN; c <= BLACK_KING; c++) listed += pos.counts[c];
+    return listed == bit_count(pos.occupied);
+#else
+    int listed = 0;
+    for (Piece c = WHITE_PIECES; c <= BLACK_KING; c++) {
+        const int n = bit_count(pos.bitboards[c]);
+        if (n != pos.counts[c] || n > COUNT_LIMIT[c]) return false;
+        if (c >= WHITE_PAWN) listed += n;
+    }
+    return listed == bit_count(pos.occupied);
+#endif
+}
+
+// Every man stands on the board under its code and every other square is
+// empty. Needs the piece sets disjoint, their union the occupied set.
+bool board_fits_sets(const Position& pos) {
+#ifdef TORVANE_CHECK_VECTORS
+    // The board as 64 bytes; a value outside 0..255 saturates to 255, so
+    // every value outside 0..15 keeps a bit of the high nibble.
+    const int32_t* board = pos.board;
+    __m512i bytes = _mm512_zextsi128_si512(_mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board)));
+    bytes = _mm512_inserti32x4(bytes, _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board + 16)), 1);
+    bytes = _mm512_inserti32x4(bytes, _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board + 32)), 2);
+    bytes = _mm512_inserti32x4(bytes, _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board + 48)), 3);
+    if (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(char(0xF0)))) return false;
+
+    // Each of the four code bits, as a set of squares, must be the one the
+    // sets give: bit 0 the black men; bit 1 pawns, bishops and queens; bit 2
+    // knights, bishops and kings; bit 3 rooks, queens and kings; and the
+    // empty squares (code 14) have bits 1 to 3.
+    const Bitboard* bb = pos.bitboards;
+    const Bitboard empty = ~pos.occupied;
+    const Bitboard bit1 = bb[WHITE_PAWN] | bb[BLACK_PAWN] | bb[WHITE_BISHOP] | bb[BLACK_BISHOP] | bb[WHITE_QUEEN] |
+                          bb[BLACK_QUEEN] | empty;
+    const Bitboard bit2 = bb[WHITE_KNIGHT] | bb[BLACK_KNIGHT] | bb[WHITE_BISHOP] | bb[BLACK_BISHOP] |
+                          bb[WHITE_KING] | bb[BLACK_KING] | empty;
+    const Bitboard bit3 = bb[WHITE_ROOK] | bb[BLACK_ROOK] | bb[WHITE_QUEEN] | bb[BLACK_QUEEN] | bb[WHITE_KING] |
+                          bb[BLACK_KING] | empty;
+    return ((_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(1)) ^ bb[BLACK_PIECES]) |
+            (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(2)) ^ bit1) |
+            (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(4)) ^ bit2) |
+            (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(8)) ^ bit3)) == 0;
+#else
+    int32_t wrong = 0;
+    for (Piece c = WHITE_PAWN; c <= BLACK_KING; c++)
+        for (Bitboard b = pos.bitboards[c]; b;) wrong |= pos.board[bit_pop(b)] ^ c;
+    int on_board = 0;
+    for (int s = 0; s < 64; s++) on_board += pos.board[s] != PIECE_NONE;
+    return wrong == 0 && on_board == bit_count(pos.occupied);
+#endif
+}
+
+// The XOR of the zobrist_psq entries of a code's men.
+inline uint64_t men_key(const Position& pos, Piece c) {
+    uint64_t key = 0;
+    for (Bitboard b = pos.bitboards[c]; b;) {
+        const Square s = bit_pop(b);
+        key ^= zobrist_psq[c][s];
+    }
+    return key;
 }
 
 // Strictly stronger than the ordered scan: when this passes, so would every
@@ -59,40 +142,25 @@ bool passes_quickly(const Position& pos) {
     Bitboard black = bb[3] | bb[5] | bb[7] | bb[9] | bb[11] | bb[13];
     if (white != bb[WHITE_PIECES] || black != bb[BLACK_PIECES] || (white & black) || pos.occupied != (white | black))
         return false;
-    int men = bit_count(pos.occupied);
-    if (men != pos.counts[WHITE_PIECES] + pos.counts[BLACK_PIECES] || pos.counts[WHITE_PIECES] != bit_count(white) ||
-        pos.counts[WHITE_PIECES] > MAX_MEN_PER_COLOR || pos.counts[BLACK_PIECES] > MAX_MEN_PER_COLOR)
-        return false;
+    if (!counts_fit_sets(pos) || !board_fits_sets(pos)) return false;
 
-    uint64_t key = 0, pawn_key = 0, material_key = 0;
-    int listed = 0;
+    // The keys. With every count within its limit, a code's part of the
+    // material key is its running total at that count.
+    const uint64_t pawn_key = men_key(pos, WHITE_PAWN) ^ men_key(pos, BLACK_PAWN);
+    uint64_t key = pawn_key;
+    uint64_t material_key = 0;
+#pragma GCC unroll 12
     for (Piece c = WHITE_PAWN; c <= BLACK_KING; c++) {
-        int n = bit_count(bb[c]);
-        if (n != pos.counts[c] || n > count_limit(c)) return false;
-        listed += n;
-        int k = 0;
-        for (Bitboard b = bb[c]; b;) {
-            Square s = bit_pop(b);
-            if (pos.board[s] != c) return false;
-            key ^= zobrist_psq[c][s];
-            material_key ^= zobrist_material[c][++k];
-        }
-        if (c == BLACK_PAWN) pawn_key = key;
+        if (c >= WHITE_KNIGHT) key ^= men_key(pos, c);
+        material_key ^= zobrist_material_total[c][pos.counts[c]];
     }
-    // The sets are disjoint exactly when their sizes add up to the union's.
-    if (listed != men) return false;
-    // Every man was found on the board; no other square may hold anything.
-    int on_board = 0;
-    for (int s = 0; s < 64; s++) on_board += pos.board[s] != PIECE_NONE;
-    if (on_board != men) return false;
-
     const PositionState* st = pos.state;
     if (st->key != (key ^ side_rights_ep_key(pos)) || st->pawn_key != pawn_key || st->material_key != material_key)
         return false;
+
     if (bb[WHITE_KING] == 0 || bb[BLACK_KING] == 0) return false;
     if ((bb[WHITE_PAWN] | bb[BLACK_PAWN]) & PAWN_FORBIDDEN_RANKS) return false;
-    if (king_of_side_not_to_move_attacked(pos) || kings_touch(pos)) return false;
-    return true;
+    return !king_of_side_not_to_move_attacked(pos) && !kings_touch(pos);
 }
 
 bool fail(const std::string& message) {

@@ -35,6 +35,7 @@ const Bitboard rank_masks[8] = {
 
 uint64_t zobrist_psq[14][64];
 uint64_t zobrist_material[14][17];
+uint64_t zobrist_material_total[14][17];
 uint64_t zobrist_ep[64];
 uint64_t zobrist_castle[13];
 uint64_t zobrist_side;
@@ -119,6 +120,10 @@ void init_zobrist_keys() {
     for (int s = 0; s < 64; s++) zobrist_ep[s] = random_key();
     for (int i = 0; i < 13; i++) zobrist_castle[i] = random_key();
     zobrist_side = random_key();
+    for (int c = 0; c < 14; c++) {
+        zobrist_material_total[c][0] = 0;
+        for (int n = 1; n < 17; n++) zobrist_material_total[c][n] = zobrist_material_total[c][n - 1] ^ zobrist_material[c][n];
+    }
 }
 
 void init_magic_attacks() {

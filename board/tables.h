@@ -34,6 +34,8 @@ extern const Bitboard rank_masks[8];
 
 extern uint64_t zobrist_psq[14][64];
 extern uint64_t zobrist_material[14][17];
+// Entry n: the XOR of zobrist_material entries 1..n, the material key part of n men of a code.
+extern uint64_t zobrist_material_total[14][17];
 extern uint64_t zobrist_ep[64];
 extern uint64_t zobrist_castle[13];
 extern uint64_t zobrist_side;

@@ -56,6 +56,21 @@ TEST(ConsistencyCheck, ReportsTheFirstFailure) {
          "Wrong bitboard(1)[W]sq=e5"},
         {"board changed a man", KIWIPETE, [](Position& p) { p.board[E5] = WHITE_BISHOP; },
          "Wrong bitboard[B]sq=e5"},
+        {"board code with a stray high bit", KIWIPETE, [](Position& p) { p.board[E5] = WHITE_KNIGHT + 16; },
+         "Wrong board sq=e5"},
+        {"board code beyond a byte", KIWIPETE, [](Position& p) { p.board[E5] = WHITE_KNIGHT + 256; },
+         "Wrong board sq=e5"},
+        // A pawn also in the knight set, its keys and counts made to fit, and
+        // the board holding the code whose bits are the union of both.
+        {"man in two sets, board holding their combined code", "4k3/8/8/8/8/8/P7/4K3 w - - 0 1",
+         [](Position& p) {
+             p.bitboards[WHITE_KNIGHT] |= square_bit(A2);
+             p.counts[WHITE_KNIGHT]++;
+             p.state->key ^= zobrist_psq[WHITE_KNIGHT][A2];
+             p.state->material_key ^= zobrist_material[WHITE_KNIGHT][1];
+             p.board[A2] = WHITE_BISHOP;
+         },
+         "Wrong bitboard[B]sq=a2"},
         {"key misses the side key", "4k3/8/8/8/8/8/8/4K3 b - - 0 1",
          [](Position& p) { p.state->key ^= zobrist_side; }, "Wrong key"},
         {"several keys wrong", KIWIPETE,
