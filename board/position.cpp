@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+CheckedBoard::CheckedBoard() : key(0), pawn_key(0) {
+    for (uint8_t& code : codes) code = PIECE_NONE;
+}
+
 Position::Position() {
     if (!tables_ready) {
         init_tables();

@@ -22,6 +22,19 @@ struct PositionState {
     int32_t psq_eg;
 };
 
+// The last board whose men the consistency check found in their sets, as
+// one byte a square, with the XOR of its men's zobrist_psq entries (of all
+// men, and of the pawns). Always a board and its own sums, whatever the
+// position around it holds, so the check can recompute a board's keys from
+// the squares where it differs (board/position_check.cpp).
+struct CheckedBoard {
+    uint8_t codes[64];
+    uint64_t key;
+    uint64_t pawn_key;
+
+    CheckedBoard();  // the empty board
+};
+
 // Room for a compacted game (see compact_states) plus the deepest search line.
 constexpr int STATE_STACK_SIZE = 256;
 
@@ -35,6 +48,9 @@ public:
     int32_t ply;
     PositionState states[STATE_STACK_SIZE];
     PositionState* state;
+    // Kept by the consistency check alone, never copied: any board with its
+    // own sums serves.
+    mutable CheckedBoard checked;
 
     Position();
     Position(const Position&) = delete;

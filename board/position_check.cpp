@@ -85,23 +85,34 @@ bool counts_fit_sets(const Position& pos) {
 #endif
 }
 
-// Every man stands on the board under its code and every other square is
-// empty. Needs the piece sets disjoint, their union the occupied set.
-bool board_fits_sets(const Position& pos) {
+// The zobrist_psq sums of a board's men: all of them, and the pawns.
+struct MenKeys {
+    uint64_t key = 0;
+    uint64_t pawn_key = 0;
+
+    void toggle(Piece c, Square s) {
+        if (c == PIECE_NONE) return;
+        key ^= zobrist_psq[c][s];
+        if (piece_kind(c) == PAWN) pawn_key ^= zobrist_psq[c][s];
+    }
+};
+
 #ifdef TORVANE_CHECK_VECTORS
-    // The board as 64 bytes; a value outside 0..255 saturates to 255, so
-    // every value outside 0..15 keeps a bit of the high nibble.
-    const int32_t* board = pos.board;
+// The board as 64 bytes; a value outside 0..255 saturates to 255, so every
+// value outside 0..15 keeps a bit of the high nibble.
+__m512i board_bytes(const int32_t* board) {
     __m512i bytes = _mm512_zextsi128_si512(_mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board)));
     bytes = _mm512_inserti32x4(bytes, _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board + 16)), 1);
     bytes = _mm512_inserti32x4(bytes, _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board + 32)), 2);
-    bytes = _mm512_inserti32x4(bytes, _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board + 48)), 3);
-    if (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(char(0xF0)))) return false;
+    return _mm512_inserti32x4(bytes, _mm512_maskz_cvtusepi32_epi8(0xFFFF, _mm512_loadu_si512(board + 48)), 3);
+}
 
-    // Each of the four code bits, as a set of squares, must be the one the
-    // sets give: bit 0 the black men; bit 1 pawns, bishops and queens; bit 2
-    // knights, bishops and kings; bit 3 rooks, queens and kings; and the
-    // empty squares (code 14) have bits 1 to 3.
+// Every square holds a code of 0..15, and each of the four code bits, as a
+// set of squares, is the one the sets give: bit 0 the black men; bit 1
+// pawns, bishops and queens; bit 2 knights, bishops and kings; bit 3 rooks,
+// queens and kings; the empty squares (code 14) have bits 1 to 3.
+bool bytes_fit_sets(const Position& pos, __m512i bytes) {
+    if (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(char(0xF0)))) return false;
     const Bitboard* bb = pos.bitboards;
     const Bitboard empty = ~pos.occupied;
     const Bitboard bit1 = bb[WHITE_PAWN] | bb[BLACK_PAWN] | bb[WHITE_BISHOP] | bb[BLACK_BISHOP] | bb[WHITE_QUEEN] |
@@ -114,48 +125,84 @@ bool board_fits_sets(const Position& pos) {
             (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(2)) ^ bit1) |
             (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(4)) ^ bit2) |
             (_mm512_test_epi8_mask(bytes, _mm512_set1_epi8(8)) ^ bit3)) == 0;
+}
+
+// The sums of a board that fits the sets, from those of the last board
+// checked: only the squares where the two differ are looked up, and the
+// board becomes the last one checked.
+MenKeys keys_since_checked(const Position& pos, __m512i bytes) {
+    CheckedBoard& checked = pos.checked;
+    MenKeys keys{checked.key, checked.pawn_key};
+    for (Bitboard changed = _mm512_cmpneq_epi8_mask(bytes, _mm512_loadu_si512(checked.codes)); changed;) {
+        const Square s = bit_pop(changed);
+        keys.toggle(checked.codes[s], s);
+        keys.toggle(pos.board[s], s);
+    }
+    _mm512_storeu_si512(checked.codes, bytes);
+    checked.key = keys.key;
+    checked.pawn_key = keys.pawn_key;
+    return keys;
+}
+#endif
+
+// A board that passed the ordered scan becomes the last one checked, its
+// sums recomputed in full, so that a passing path that went wrong costs one
+// slow check and no more.
+void remember_board(const Position& pos) {
+#ifdef TORVANE_CHECK_VECTORS
+    MenKeys keys;
+    for (Square s = 0; s < 64; s++) {
+        pos.checked.codes[s] = uint8_t(pos.board[s]);
+        keys.toggle(pos.board[s], s);
+    }
+    pos.checked.key = keys.key;
+    pos.checked.pawn_key = keys.pawn_key;
+#else
+    (void)pos;
+#endif
+}
+
+// Every man stands on the board under its code and every other square is
+// empty; and the sums of the men's keys. Needs the piece sets disjoint,
+// their union the occupied set.
+bool board_fits_sets(const Position& pos, MenKeys& keys) {
+#ifdef TORVANE_CHECK_VECTORS
+    const __m512i bytes = board_bytes(pos.board);
+    if (!bytes_fit_sets(pos, bytes)) return false;
+    keys = keys_since_checked(pos, bytes);
+    return true;
 #else
     int32_t wrong = 0;
     for (Piece c = WHITE_PAWN; c <= BLACK_KING; c++)
-        for (Bitboard b = pos.bitboards[c]; b;) wrong |= pos.board[bit_pop(b)] ^ c;
+        for (Bitboard b = pos.bitboards[c]; b;) {
+            const Square s = bit_pop(b);
+            wrong |= pos.board[s] ^ c;
+            keys.toggle(c, s);
+        }
     int on_board = 0;
     for (int s = 0; s < 64; s++) on_board += pos.board[s] != PIECE_NONE;
     return wrong == 0 && on_board == bit_count(pos.occupied);
 #endif
 }
 
-// The XOR of the zobrist_psq entries of a code's men.
-inline uint64_t men_key(const Position& pos, Piece c) {
-    uint64_t key = 0;
-    for (Bitboard b = pos.bitboards[c]; b;) {
-        const Square s = bit_pop(b);
-        key ^= zobrist_psq[c][s];
-    }
-    return key;
-}
-
 // Strictly stronger than the ordered scan: when this passes, so would every
-// test of the scan. It writes nothing.
+// test of the scan. It writes nothing but the last board checked.
 bool passes_quickly(const Position& pos) {
     const Bitboard* bb = pos.bitboards;
     Bitboard white = bb[2] | bb[4] | bb[6] | bb[8] | bb[10] | bb[12];
     Bitboard black = bb[3] | bb[5] | bb[7] | bb[9] | bb[11] | bb[13];
     if (white != bb[WHITE_PIECES] || black != bb[BLACK_PIECES] || (white & black) || pos.occupied != (white | black))
         return false;
-    if (!counts_fit_sets(pos) || !board_fits_sets(pos)) return false;
+    MenKeys keys;
+    if (!counts_fit_sets(pos) || !board_fits_sets(pos, keys)) return false;
 
-    // The keys. With every count within its limit, a code's part of the
-    // material key is its running total at that count.
-    const uint64_t pawn_key = men_key(pos, WHITE_PAWN) ^ men_key(pos, BLACK_PAWN);
-    uint64_t key = pawn_key;
+    // With every count within its limit, a code's part of the material key
+    // is its running total at that count.
     uint64_t material_key = 0;
-#pragma GCC unroll 12
-    for (Piece c = WHITE_PAWN; c <= BLACK_KING; c++) {
-        if (c >= WHITE_KNIGHT) key ^= men_key(pos, c);
-        material_key ^= zobrist_material_total[c][pos.counts[c]];
-    }
+    for (Piece c = WHITE_PAWN; c <= BLACK_KING; c++) material_key ^= zobrist_material_total[c][pos.counts[c]];
     const PositionState* st = pos.state;
-    if (st->key != (key ^ side_rights_ep_key(pos)) || st->pawn_key != pawn_key || st->material_key != material_key)
+    if (st->key != (keys.key ^ side_rights_ep_key(pos)) || st->pawn_key != keys.pawn_key ||
+        st->material_key != material_key)
         return false;
 
     if (bb[WHITE_KING] == 0 || bb[BLACK_KING] == 0) return false;
@@ -230,4 +277,9 @@ bool scan_in_order(const Position& pos) {
 
 }  // namespace
 
-bool Position::is_consistent() const { return passes_quickly(*this) || scan_in_order(*this); }
+bool Position::is_consistent() const {
+    if (passes_quickly(*this)) return true;
+    if (!scan_in_order(*this)) return false;
+    remember_board(*this);
+    return true;
+}

@@ -84,6 +84,18 @@ TEST(ConsistencyCheck, ReportsTheFirstFailure) {
          [](Position& p) { p.state->castling &= ~CASTLE_BLACK_LONG; }, "Wrong key"},
         {"en-passant square without its key", KIWIPETE, [](Position& p) { p.state->ep_square = E3; },
          "Wrong key"},
+        // The board and the sets agree, but the keys still describe the
+        // board before the knight moved.
+        {"man moved without its keys", KIWIPETE,
+         [](Position& p) {
+             const Bitboard both = square_bit(E5) | square_bit(D3);
+             p.bitboards[WHITE_KNIGHT] ^= both;
+             p.bitboards[WHITE_PIECES] ^= both;
+             p.occupied ^= both;
+             p.board[E5] = PIECE_NONE;
+             p.board[D3] = WHITE_KNIGHT;
+         },
+         "Wrong key"},
         {"pawn key", KIWIPETE, [](Position& p) { p.state->pawn_key ^= 1; }, "Wrong pawn key"},
         {"material key", KIWIPETE, [](Position& p) { p.state->material_key ^= 1; }, "Wrong material key"},
         {"king count", KIWIPETE, [](Position& p) { p.counts[WHITE_KING] = 2; }, "Wrong bitboard[K]"},
