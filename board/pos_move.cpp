@@ -2,7 +2,7 @@
 // keys, rights, counters and piece-square sums incrementally; an unmake only
 // puts the men back and pops the record, so nothing is ever recomputed on the
 // way back. Both end with the full consistency check, which is fatal when it
-// fails.
+// fails; a make may run a caller's step on the new key before its check.
 #include <cassert>
 #include <cstdlib>
 #include <string>
@@ -242,17 +242,24 @@ void finish_make(Position& pos, PositionState* st) {
                    (knight_attack_table[king] & pos.bitboards[WHITE_KNIGHT + us]) |
                    (bishop_attacks(king, pos.occupied) & (pos.bitboards[WHITE_BISHOP + us] | queens)) |
                    (rook_attacks(king, pos.occupied) & (pos.bitboards[WHITE_ROOK + us] | queens));
-
-    if (!pos.is_consistent()) {
-        out_line("DO");
-        pos.print();
-        std::exit(1);
-    }
 }
 
 }  // namespace
 
 void Position::move_do(Move m) {
+    move_make(m);
+    check_made();
+}
+
+void Position::check_made() const {
+    if (!is_consistent()) {
+        out_line("DO");
+        print();
+        std::exit(1);
+    }
+}
+
+void Position::move_make(Move m) {
     const int type = move_type(m);
     const Square from = move_from(m), to = move_to(m);
     const Color us = side;

@@ -86,8 +86,18 @@ public:
     void gen_evasions(MoveList& list) const;
     bool square_is_attacked(Square s, Color c) const;
 
-    // Making and unmaking moves.
+    // Making and unmaking moves. A make is move_make and then check_made,
+    // the consistency check; the second form of move_do runs `on_key` with
+    // the new position key in between, for work the check need not delay.
     void move_do(Move m);
+    template <class OnKey>
+    void move_do(Move m, OnKey on_key) {
+        move_make(m);
+        on_key(state->key);
+        check_made();
+    }
+    void move_make(Move m);
+    void check_made() const;
     void move_undo();
     void move_do_en_passant(Move m);
     void move_do_null();

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "search/key_index.h"
-#include "search/search_thread.h"
-
 const QuiescenceEntry* QuiescenceTable::probe(const SearchThread& thread, uint64_t key, int& value, int ply) {
-    const QuiescenceEntry* e = thread.quiescence_table + key_index(key, quiescence_table_size, quiescence_table_reciprocal);
+    const QuiescenceEntry* e = entry(thread, key);
     if (e->key != key) return nullptr;
     value = value_from_table(e->value, ply);
     return e;
@@ -15,7 +12,7 @@ const QuiescenceEntry* QuiescenceTable::probe(const SearchThread& thread, uint64
 
 void QuiescenceTable::store(SearchThread& thread, uint64_t key, int value, int depth, Bound bound, Move move,
                             int ply) {
-    QuiescenceEntry* e = thread.quiescence_table + key_index(key, quiescence_table_size, quiescence_table_reciprocal);
+    QuiescenceEntry* e = entry(thread, key);
     e->key = key;
     e->bound = bound;
     e->depth = int8_t(std::clamp(depth, int(INT8_MIN), int(INT8_MAX)));

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/key_index.h"
+#include "search/search_thread.h"
 #include "search/tt.h"
-
-class SearchThread;
 
 struct QuiescenceEntry {
     uint64_t key;
@@ -21,6 +21,10 @@ struct QuiescenceEntry {
 static_assert(sizeof(QuiescenceEntry) == 16);
 
 struct QuiescenceTable {
+    // The one entry a key can use.
+    static QuiescenceEntry* entry(const SearchThread& thread, uint64_t key) {
+        return thread.quiescence_table + key_index(key, quiescence_table_size, quiescence_table_reciprocal);
+    }
     // The entry holding exactly this key, its value made relative to ply; null on a miss.
     static const QuiescenceEntry* probe(const SearchThread& thread, uint64_t key, int& value, int ply);
     static void store(SearchThread& thread, uint64_t key, int value, int depth, Bound bound, Move move, int ply);
