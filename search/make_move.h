@@ -7,13 +7,28 @@
 #include "search/search_thread.h"
 #include "search/tt.h"
 
+// The key a move leads to, for loading the child's lines early: exact for
+// moves that change no castling right and leave no en-passant square (a
+// wrong estimate only loads a line for nothing).
+inline uint64_t child_key_estimate(const Position& pos, Move m) {
+    const Square from = move_from(m), to = move_to(m);
+    const Piece p = pos.board[from];
+    uint64_t key = pos.state->key ^ zobrist_side ^ zobrist_psq[p][from];
+    if (pos.state->ep_square != SQUARE_NONE) key ^= zobrist_ep[pos.state->ep_square];
+    const Piece victim = pos.board[to];
+    if (victim != PIECE_NONE) key ^= zobrist_psq[victim][to];
+    return key ^ zobrist_psq[move_is_promotion(m) ? move_type(m) + pos.side : p][to];
+}
+
+inline void prefetch_bucket(uint64_t key) {
+    // A bucket may straddle two lines.
+    const TranspositionEntry* bucket = transposition_table.bucket(key);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + TT_BUCKET_SIZE - 1);
+}
+
 inline void SearchThread::move_do_for_search(Move m) {
-    move_do(m, [](uint64_t key) {
-        // A bucket may straddle two lines.
-        const TranspositionEntry* bucket = transposition_table.bucket(key);
-        __builtin_prefetch(bucket);
-        __builtin_prefetch(bucket + TT_BUCKET_SIZE - 1);
-    });
+    move_do(m, prefetch_bucket);
 }
 
 inline void SearchThread::move_do_for_qsearch(Move m) {

@@ -186,6 +186,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     int ratio;
     while (Move move = selector.next_move(*this, ratio)) {
         if (move == excluded) continue;
+        prefetch_bucket(child_key_estimate(*this, move));
 
         int child_depth = move_depth_by_check(move, single_reply, depth);
         ++move_count;
