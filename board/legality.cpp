@@ -55,6 +55,57 @@ bool pawn_move_is_pseudo_legal(const Position& pos, int type, Square from, Squar
     }
 }
 
+// Gives the move check? `candidates` yields the discovered-check candidates
+// against the enemy king, asked for only when the answer depends on them.
+template <class Candidates>
+bool gives_check(const Position& pos, Move m, Candidates candidates) {
+    const int type = move_type(m);
+    const Square from = move_from(m), to = move_to(m);
+    const Piece piece = pos.board[from];
+    const Color us = pos.side;
+    const Square enemy_king = bit_scan(pos.bitboards[WHITE_KING + (us ^ 1)]);
+    const Bitboard king_bit = square_bit(enemy_king);
+    const Bitboard without_from = pos.occupied ^ square_bit(from);
+
+    switch (piece_kind(piece)) {
+        case PAWN: {
+            if (pawn_attack_table[us][to] & king_bit) return true;
+            if ((candidates() & square_bit(from)) &&
+                direction_table[enemy_king][from] != direction_table[from][to])
+                return true;
+            if (type == MOVE_EN_PASSANT) {
+                const Square taken = us == WHITE ? to - 8 : to + 8;
+                const Bitboard occupancy = (without_from ^ square_bit(taken)) | square_bit(to);
+                const Bitboard queens = pos.bitboards[WHITE_QUEEN + us];
+                if (::bishop_attacks(enemy_king, occupancy) & (pos.bitboards[WHITE_BISHOP + us] | queens)) return true;
+                return (::rook_attacks(enemy_king, occupancy) & (pos.bitboards[WHITE_ROOK + us] | queens)) != 0;
+            }
+            if (move_is_promotion(m)) return (piece_attacks_on(type + us, to, without_from) & king_bit) != 0;
+            return false;
+        }
+        case KING: {
+            if ((candidates() & square_bit(from)) &&
+                direction_table[from][enemy_king] != direction_table[from][to])
+                return true;
+            if (type != MOVE_CASTLE) return false;
+            Square rook_to;
+            switch (to) {
+                case G1: rook_to = F1; break;
+                case C1: rook_to = D1; break;
+                case G8: rook_to = F8; break;
+                case C8: rook_to = D8; break;
+                default:
+                    err_line("Wrong square (move_is_check)");
+                    std::exit(1);
+            }
+            return (::rook_attacks(enemy_king, without_from) & square_bit(rook_to)) != 0;
+        }
+        default:
+            if (piece_attacks_on(piece, to, without_from) & king_bit) return true;
+            return (candidates() & square_bit(from)) != 0;
+    }
+}
+
 }  // namespace
 
 Bitboard Position::discovered_check_candidates(Square s) const {
@@ -125,50 +176,14 @@ bool Position::move_is_legal(Move m) const {
     }
 }
 
-bool Position::move_is_check(Move m) const {
-    const int type = move_type(m);
-    const Square from = move_from(m), to = move_to(m);
-    const Piece piece = board[from];
-    const Color us = side;
-    const Square enemy_king = bit_scan(bitboards[WHITE_KING + (us ^ 1)]);
-    const Bitboard king_bit = square_bit(enemy_king);
-    const Bitboard without_from = occupied ^ square_bit(from);
+Bitboard Position::discovered_check_candidates() const {
+    return discovered_check_candidates(bit_scan(bitboards[WHITE_KING + (side ^ 1)]));
+}
 
-    switch (piece_kind(piece)) {
-        case PAWN: {
-            if (pawn_attack_table[us][to] & king_bit) return true;
-            if ((discovered_check_candidates(enemy_king) & square_bit(from)) &&
-                direction_table[enemy_king][from] != direction_table[from][to])
-                return true;
-            if (type == MOVE_EN_PASSANT) {
-                const Square taken = us == WHITE ? to - 8 : to + 8;
-                const Bitboard occupancy = (without_from ^ square_bit(taken)) | square_bit(to);
-                const Bitboard queens = bitboards[WHITE_QUEEN + us];
-                if (::bishop_attacks(enemy_king, occupancy) & (bitboards[WHITE_BISHOP + us] | queens)) return true;
-                return (::rook_attacks(enemy_king, occupancy) & (bitboards[WHITE_ROOK + us] | queens)) != 0;
-            }
-            if (move_is_promotion(m)) return (piece_attacks_on(type + us, to, without_from) & king_bit) != 0;
-            return false;
-        }
-        case KING: {
-            if ((discovered_check_candidates(enemy_king) & square_bit(from)) &&
-                direction_table[from][enemy_king] != direction_table[from][to])
-                return true;
-            if (type != MOVE_CASTLE) return false;
-            Square rook_to;
-            switch (to) {
-                case G1: rook_to = F1; break;
-                case C1: rook_to = D1; break;
-                case G8: rook_to = F8; break;
-                case C8: rook_to = D8; break;
-                default:
-                    err_line("Wrong square (move_is_check)");
-                    std::exit(1);
-            }
-            return (::rook_attacks(enemy_king, without_from) & square_bit(rook_to)) != 0;
-        }
-        default:
-            if (piece_attacks_on(piece, to, without_from) & king_bit) return true;
-            return (discovered_check_candidates(enemy_king) & square_bit(from)) != 0;
-    }
+bool Position::move_is_check(Move m) const {
+    return gives_check(*this, m, [this] { return discovered_check_candidates(); });
+}
+
+bool Position::move_is_check(Move m, Bitboard candidates) const {
+    return gives_check(*this, m, [candidates] { return candidates; });
 }

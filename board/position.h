@@ -108,9 +108,13 @@ public:
 
     // Legality and gives-check.
     Bitboard discovered_check_candidates(Square king_square) const;
+    Bitboard discovered_check_candidates() const;  // against the enemy king
     bool move_is_pseudo_legal(Move m) const;
     bool move_is_legal(Move m) const;
     bool move_is_check(Move m) const;
+    // The same with the candidates against the enemy king already known,
+    // for a node that asks of many moves.
+    bool move_is_check(Move m, Bitboard candidates) const;
 
     // Static exchange and move values.
     int move_see(Move m) const;
@@ -125,6 +129,7 @@ public:
     int oldest_state_read(int iteration) const;
     bool pawn_is_passed(Square s) const;
     bool move_is_check_or_passer(Move m) const;
+    bool move_pushes_passer(Move m) const;
     bool is_few_pieces() const;
     void compact_states();
 

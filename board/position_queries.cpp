@@ -70,8 +70,9 @@ bool Position::pawn_is_passed(Square s) const {
     return !(ahead & file_masks[file] & all_pawns) && !(ahead & beside & enemy_pawns);
 }
 
-bool Position::move_is_check_or_passer(Move m) const {
-    if (move_is_check(m)) return true;
+bool Position::move_is_check_or_passer(Move m) const { return move_is_check(m) || move_pushes_passer(m); }
+
+bool Position::move_pushes_passer(Move m) const {
     return piece_kind(board[move_from(m)]) == PAWN && pawn_is_passed(move_to(m));
 }
 

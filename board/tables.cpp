@@ -122,7 +122,8 @@ void init_zobrist_keys() {
     zobrist_side = random_key();
     for (int c = 0; c < 14; c++) {
         zobrist_material_total[c][0] = 0;
-        for (int n = 1; n < 17; n++) zobrist_material_total[c][n] = zobrist_material_total[c][n - 1] ^ zobrist_material[c][n];
+        for (int n = 1; n < 17; n++)
+            zobrist_material_total[c][n] = zobrist_material_total[c][n - 1] ^ zobrist_material[c][n];
     }
 }
 

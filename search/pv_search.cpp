@@ -25,10 +25,11 @@ constexpr int SEE_REPLY_LIMIT = -100;
 
 }  // namespace
 
-int SearchThread::move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth) {
+int SearchThread::move_depth(Move move, bool gives_check, bool single_reply, uint8_t reply, uint8_t& child_reply,
+                             int depth) {
     child_reply = 0;
     if (single_reply) return depth;
-    if (move_is_check(move)) return depth;
+    if (gives_check) return depth;
     const Piece mover = board[move_from(move)];
     if (piece_kind(mover) == PAWN && pawn_is_passed(move_to(move))) return depth;
     const Piece target = board[move_to(move)];
@@ -88,12 +89,14 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
     int ratio;
+    const Bitboard check_candidates = discovered_check_candidates();
     while (alpha < beta) {
         Move move = selector.next_move(*this, ratio);
         if (move == 0) break;
 
         uint8_t child_reply;
-        int child_depth = move_depth(move, single_reply, reply, child_reply, depth);
+        const bool gives_check = move_is_check(move, check_candidates);
+        int child_depth = move_depth(move, gives_check, single_reply, reply, child_reply, depth);
         searched[move_count++] = move;
 
         if (depth > SINGULAR_DEPTH && hit && move == tt_move && child_depth < depth &&
@@ -110,7 +113,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
         } else {
             int reduction = 0;
             if (!in_check && child_depth < depth && depth > PLAIN_MAX_DEPTH && !move_is_tactical(move) &&
-                !move_is_check_or_passer(move) && !is_killer(ply, move) &&
+                !gives_check && !move_pushes_passer(move) && !is_killer(ply, move) &&
                 move_type(move) != MOVE_CASTLE)
                 reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];
             v = search_reduced(alpha, ply + 1, child_depth, reduction);

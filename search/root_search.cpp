@@ -90,7 +90,7 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
         const int number = root_moves.current_number();
         const Move move = entry->move;
         uint8_t child_reply;
-        const int child_depth = move_depth(move, false, 0, child_reply, depth);
+        const int child_depth = move_depth(move, move_is_check(move), false, 0, child_reply, depth);
         move_do_for_search(move);
 
         // A new line replaces the move's line only when its search ran to the

@@ -77,8 +77,8 @@ public:
     int search_pv(uint8_t reply, Move* pv, int alpha, int beta, int ply, int depth);
     int search(int beta, bool null_allowed, int ply, int depth, Move excluded);
     int qsearch(Move* pv, int alpha, int beta, int ply, int depth);
-    int move_depth(Move move, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth);
-    int move_depth_by_check(Move move, bool keep_depth, int depth);
+    int move_depth(Move move, bool gives_check, bool single_reply, uint8_t reply, uint8_t& child_reply, int depth);
+    int move_depth_by_check(Move move, bool gives_check, bool keep_depth, int depth);
     int search_reduced(int alpha, int child_ply, int depth, int reduction);
     bool should_stop();
     // Makes a move for a child that first probes the transposition table,

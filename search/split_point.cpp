@@ -117,6 +117,7 @@ void SearchThread::search_split(SplitPoint& sp) {
     const int node_ply = sp.ply;
     const double limit = MOVE_COUNT_RATIO / (d + d % 2);
     const int dcap = std::min(d, 63);
+    const Bitboard check_candidates = discovered_check_candidates();
 
     pthread_mutex_lock(&sp.lock);
     for (;;) {
@@ -128,9 +129,10 @@ void SearchThread::search_split(SplitPoint& sp) {
         const int a = sp.alpha;
         pthread_mutex_unlock(&sp.lock);
 
-        const int e = move_depth_by_check(m, false, d);
+        const bool gives_check = move_is_check(m, check_candidates);
+        const int e = move_depth_by_check(m, gives_check, false, d);
         int r = 0;
-        if (!sp.in_check && e < d && !move_is_check_or_passer(m)) {
+        if (!sp.in_check && e < d && !gives_check && !move_pushes_passer(m)) {
             const bool tactical = move_is_tactical(m);
             if (d <= MOVE_COUNT_MAX_DEPTH && n >= d && ratio < limit) {
                 pthread_mutex_lock(&sp.lock);
@@ -165,6 +167,7 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
     const int d = sp.depth;
     const int p = sp.ply;
     const int dcap = std::min(d, 63);
+    const Bitboard check_candidates = discovered_check_candidates();
     Move line[MAX_PLY + 1];
 
     pthread_mutex_lock(&sp.lock);
@@ -179,9 +182,11 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
         pthread_mutex_unlock(&sp.lock);
 
         uint8_t child_reply;
-        const int e = move_depth(m, false, sp.recapture, child_reply, d);
+        const bool gives_check = move_is_check(m, check_candidates);
+        const int e = move_depth(m, gives_check, false, sp.recapture, child_reply, d);
         int r = 0;
-        if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !move_is_tactical(m) && !move_is_check_or_passer(m) &&
+        if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !move_is_tactical(m) && !gives_check &&
+            !move_pushes_passer(m) &&
             !is_killer(p, m) && move_type(m) != MOVE_CASTLE)
             r = reduction_table[0][dcap][std::min(n, 63)];
 

@@ -40,9 +40,9 @@ int futility_margin(int depth) {
 
 }  // namespace
 
-int SearchThread::move_depth_by_check(Move move, bool keep_depth, int depth) {
+int SearchThread::move_depth_by_check(Move move, bool gives_check, bool keep_depth, int depth) {
     if (keep_depth) return depth;
-    if (move_is_check(move) && move_see(move) >= SEE_CHECK_LIMIT) return depth;
+    if (gives_check && move_see(move) >= SEE_CHECK_LIMIT) return depth;
     return depth - 1;
 }
 
@@ -184,11 +184,13 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     int move_count = 0;
     int failed_count = 0;
     int ratio;
+    const Bitboard check_candidates = discovered_check_candidates();
     while (Move move = selector.next_move(*this, ratio)) {
         if (move == excluded) continue;
         prefetch_bucket(child_key_estimate(*this, move));
 
-        int child_depth = move_depth_by_check(move, single_reply, depth);
+        const bool gives_check = move_is_check(move, check_candidates);
+        int child_depth = move_depth_by_check(move, gives_check, single_reply, depth);
         ++move_count;
 
         if (depth > SINGULAR_DEPTH && move == tt_move && excluded == 0 && child_depth == depth - 1 && hit &&
@@ -199,7 +201,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         }
 
         int reduction = 0;
-        if (!in_check && child_depth == depth - 1 && !move_is_check_or_passer(move)) {
+        if (!in_check && child_depth == depth - 1 && !gives_check && !move_pushes_passer(move)) {
             if (depth <= MOVE_COUNT_MAX_DEPTH && failed_count >= depth && ratio < ratio_threshold) continue;
             const bool tactical = move_is_tactical(move);
             if (depth <= FUTILITY_MAX_DEPTH && !tactical && futility_value < alpha) continue;

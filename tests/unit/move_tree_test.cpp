@@ -214,10 +214,12 @@ void walk(Position& pos, int depth, const std::string& path) {
 
     MoveList legal;
     perft_legal_moves(pos, legal);
+    const Bitboard check_candidates = pos.discovered_check_candidates();
     for (int i = 0; i < legal.count; ++i) {
         const Move m = legal.moves[i];
         const std::string next = path + move_to_uci(m) + " ";
         const bool gives_check = pos.move_is_check(m);
+        EXPECT_EQ(pos.move_is_check(m, check_candidates), gives_check) << "with the node's candidates " << next;
         const Snapshot before(pos);
         pos.move_do(m);
         EXPECT_EQ(gives_check, pos.state->checkers != 0) << "move_is_check of " << next;

@@ -262,7 +262,8 @@ TEST_F(NodeSearchTest, MoveDepthExtendsChecksPassersAndRecaptures) {
         if (*c.before) thread->move_do_uci(c.before);
         const Move m = parse(c.move);
         uint8_t child_reply = 7;
-        EXPECT_EQ(thread->move_depth(m, c.single_reply, c.parent_reply, child_reply, 5), c.expected) << c.name;
+        const int depth = thread->move_depth(m, thread->move_is_check(m), c.single_reply, c.parent_reply, child_reply, 5);
+        EXPECT_EQ(depth, c.expected) << c.name;
         EXPECT_EQ(child_reply, c.child_reply) << c.name;
     }
 }
@@ -284,7 +285,8 @@ TEST_F(NodeSearchTest, CheckExtensionNeedsASafeCheck) {
     for (const Case& c : cases) {
         set(c.fen);
         const Move m = parse(c.move);
-        EXPECT_EQ(thread->move_depth_by_check(m, c.keep_depth, 5), c.expected) << c.fen << " " << c.move;
+        EXPECT_EQ(thread->move_depth_by_check(m, thread->move_is_check(m), c.keep_depth, 5), c.expected)
+            << c.fen << " " << c.move;
     }
 }
 
