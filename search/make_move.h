@@ -28,7 +28,7 @@ inline void prefetch_bucket(uint64_t key) {
 }
 
 inline void SearchThread::move_do_for_search(Move m) {
-    move_do(m, prefetch_bucket);
+    move_do(m, [](uint64_t key) { prefetch_bucket(key); });
 }
 
 inline void SearchThread::move_do_for_qsearch(Move m) {
