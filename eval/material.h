@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/key_index.h"
 
 enum EndgameKind : int8_t {
     ENDGAME_NONE = 0,
@@ -68,9 +69,10 @@ void material_entry_compute(const Position& pos, MaterialEntry& entry);
 
 // The entry of the position's material key in a table of `size` entries,
 // computed into its slot on a miss.
-inline const MaterialEntry& material_probe(const Position& pos, MaterialEntry* table, uint32_t size) {
+inline const MaterialEntry& material_probe(const Position& pos, MaterialEntry* table, uint32_t size,
+                                          uint64_t reciprocal) {
     uint64_t key = pos.state->material_key;
-    MaterialEntry& entry = table[key % uint64_t(size)];
+    MaterialEntry& entry = table[key_index(key, size, reciprocal)];
     if (entry.key != key) material_entry_compute(pos, entry);
     return entry;
 }

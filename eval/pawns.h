@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/key_index.h"
 
 struct PawnEntry {
     uint64_t key;
@@ -24,9 +25,9 @@ void pawn_entry_compute(const Position& pos, PawnEntry& entry);
 
 // The entry of the position's pawn key in a table of `size` entries, computed
 // into its slot on a miss.
-inline const PawnEntry& pawn_probe(const Position& pos, PawnEntry* table, uint32_t size) {
+inline const PawnEntry& pawn_probe(const Position& pos, PawnEntry* table, uint32_t size, uint64_t reciprocal) {
     uint64_t key = pos.state->pawn_key;
-    PawnEntry& entry = table[key % uint64_t(size)];
+    PawnEntry& entry = table[key_index(key, size, reciprocal)];
     if (entry.key != key) pawn_entry_compute(pos, entry);
     return entry;
 }

@@ -22,7 +22,9 @@ static_assert(sizeof(PawnEntry) == PAWN_ENTRY_BYTES);
 static_assert(sizeof(QuiescenceEntry) == QUIESCENCE_ENTRY_BYTES);
 
 uint32_t material_table_size = 0;
+uint64_t material_table_reciprocal = 0;
 uint32_t pawn_table_size = 0;
+uint64_t pawn_table_reciprocal = 0;
 uint32_t quiescence_table_size = 0;
 uint64_t quiescence_table_reciprocal = 0;
 
@@ -88,6 +90,18 @@ void ThreadSignal::lower() {
     pthread_mutex_unlock(&lock);
 }
 
+void set_eval_table_counts(uint32_t material, uint32_t pawn) {
+    // Written only when changed, like the counts in the constructor below.
+    if (material_table_size != material) {
+        material_table_size = material;
+        material_table_reciprocal = key_index_reciprocal(material);
+    }
+    if (pawn_table_size != pawn) {
+        pawn_table_size = pawn;
+        pawn_table_reciprocal = key_index_reciprocal(pawn);
+    }
+}
+
 SearchThread::SearchThread() {
     // Scratch objects are built on the command thread while the search
     // threads read these counts, so a count is written only when it changes
@@ -95,8 +109,8 @@ SearchThread::SearchThread() {
     auto set_count = []<typename T>(T& count, T value) {
         if (count != value) count = value;
     };
-    set_count(material_table_size, static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES);
-    set_count(pawn_table_size, static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES);
+    set_eval_table_counts(static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES,
+                          static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES);
     set_count(quiescence_table_size,
               static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES);
     set_count(quiescence_table_reciprocal, key_index_reciprocal(quiescence_table_size));

@@ -38,8 +38,14 @@ struct ThreadSignal {
 
 enum ThreadState : int32_t { THREAD_SEARCH = 0, THREAD_IDLE = 1, THREAD_HELP = 2, THREAD_EXIT = 3 };
 
+// Entry counts of every thread's material and pawn tables, each with its
+// key_index_reciprocal; set_eval_table_counts changes a count and its
+// reciprocal together.
 extern uint32_t material_table_size;
+extern uint64_t material_table_reciprocal;
 extern uint32_t pawn_table_size;
+extern uint64_t pawn_table_reciprocal;
+void set_eval_table_counts(uint32_t material, uint32_t pawn);
 extern uint32_t quiescence_table_size;
 extern uint64_t quiescence_table_reciprocal;  // key_index_reciprocal of the count
 

@@ -36,10 +36,9 @@ int main() {
 
     double warm = evaluations_per_second(positions, thread, checksum);
     const uint32_t material = material_table_size, pawn = pawn_table_size;
-    material_table_size = pawn_table_size = 1;
+    set_eval_table_counts(1, 1);
     double cold = evaluations_per_second(positions, thread, checksum);
-    material_table_size = material;
-    pawn_table_size = pawn;
+    set_eval_table_counts(material, pawn);
 
     std::printf("positions %zu, %d passes each (checksum %lld)\n", positions.size(), PASSES, checksum);
     std::printf("table hits       %12.0f evaluations/s\n", warm);
