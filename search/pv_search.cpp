@@ -30,8 +30,7 @@ int SearchThread::move_depth(Move move, bool gives_check, bool single_reply, uin
     child_reply = 0;
     if (single_reply) return depth;
     if (gives_check) return depth;
-    const Piece mover = board[move_from(move)];
-    if (piece_kind(mover) == PAWN && pawn_is_passed(move_to(move))) return depth;
+    if (move_pushes_passer(move)) return depth;
     const Piece target = board[move_to(move)];
     if (target != PIECE_NONE && piece_kind(target) >= KNIGHT && piece_kind(target) <= QUEEN && is_few_pieces())
         return depth;

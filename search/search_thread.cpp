@@ -47,6 +47,16 @@ inline void cpu_relax() {
 #endif
 }
 
+// Scratch objects are built on the command thread while the search threads
+// read the tables' counts, so a count and its reciprocal are written only when
+// the count changes (the options that change it rebuild the pool, never under
+// a search).
+void set_count(uint32_t& count, uint64_t& reciprocal, uint32_t value) {
+    if (count == value) return;
+    count = value;
+    reciprocal = key_index_reciprocal(value);
+}
+
 }  // namespace
 
 void ThreadSignal::init() {
@@ -91,29 +101,15 @@ void ThreadSignal::lower() {
 }
 
 void set_eval_table_counts(uint32_t material, uint32_t pawn) {
-    // Written only when changed, like the counts in the constructor below.
-    if (material_table_size != material) {
-        material_table_size = material;
-        material_table_reciprocal = key_index_reciprocal(material);
-    }
-    if (pawn_table_size != pawn) {
-        pawn_table_size = pawn;
-        pawn_table_reciprocal = key_index_reciprocal(pawn);
-    }
+    set_count(material_table_size, material_table_reciprocal, material);
+    set_count(pawn_table_size, pawn_table_reciprocal, pawn);
 }
 
 SearchThread::SearchThread() {
-    // Scratch objects are built on the command thread while the search
-    // threads read these counts, so a count is written only when it changes
-    // (the options that change it rebuild the pool, never under a search).
-    auto set_count = []<typename T>(T& count, T value) {
-        if (count != value) count = value;
-    };
     set_eval_table_counts(static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES,
                           static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES);
-    set_count(quiescence_table_size,
+    set_count(quiescence_table_size, quiescence_table_reciprocal,
               static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES);
-    set_count(quiescence_table_reciprocal, key_index_reciprocal(quiescence_table_size));
 
     // The three tables share one block: the quiescence table, then the pawn
     // table, then the material table, each at a multiple of its entry size.
