@@ -3,15 +3,11 @@
 # and Kiwipete at depth 4, counted straight from the generators and through the
 # search's move selector. Every leaf is made and unmade, consistency check
 # included. Prints figures only; it passes or fails nothing.
-# Usage: bench/perft.sh [build directory, default build]
+#   bench/perft.sh [build directory, default build]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" perft
 perft="$build/perft"
-if [ ! -x "$perft" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j8 --target perft >/dev/null
-fi
 
 run() {
   local name=$1 fen=$2 depth=$3 mode=$4

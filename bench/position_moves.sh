@@ -4,15 +4,11 @@
 # legal moves through the move selector. The command is sent many times in one
 # session; the session's start-up, measured alone, is subtracted. Prints
 # figures only; it passes or fails nothing.
-# Usage: bench/position_moves.sh [build directory, default build]
+#   bench/position_moves.sh [build directory, default build]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" torvane
 engine="$build/torvane"
-if [ ! -x "$engine" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j8 --target torvane >/dev/null
-fi
 
 plies=300
 repeats=50

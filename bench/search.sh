@@ -3,9 +3,11 @@
 # after "ucinewgame", and prints the total node count (a signature that
 # changes only when the search changes), the speed and the peak resident
 # memory. A figure to read, not a test.
-#   bench/search.sh [engine] [depth]
+#   bench/search.sh [build directory, default build] [depth, default 11]
 set -euo pipefail
-engine=${1:-build/torvane}
+source "$(dirname "$0")/build.sh"
+source "$(dirname "$0")/engine_session.sh"
+bench_build "${1:-}" torvane
 depth=${2:-11}
 
 positions=(
@@ -41,25 +43,9 @@ positions=(
   "fen 3k4/8/3K4/3P4/8/8/8/8 w - - 0 1"
 )
 
-# Each search is waited for before the next command, since "ucinewgame" and
-# "go" end a running search.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-start=$(date +%s%N)
-coproc ENGINE { /usr/bin/time -f "maxrss_kb %M" "$engine" 2>&1; }
-# Bash forgets a coprocess's pid and pipes once it has ended, so the last
-# lines are read through copies.
-pid=$ENGINE_PID
-exec {from}<&"${ENGINE[0]}" {to}>&"${ENGINE[1]}"
-send() { echo "$1" >&"$to"; }
-wait_for() {
-  local line
-  while IFS= read -r line <&"$from"; do
-    echo "$line" >>"$log"
-    [[ $line == "$1"* ]] && return 0
-  done
-  return 1
-}
+session_start "$build/torvane" "$log"
 send "setoption name Threads value 1"
 for p in "${positions[@]}"; do
   send "ucinewgame"
@@ -67,20 +53,10 @@ for p in "${positions[@]}"; do
   send "go depth $depth"
   wait_for "bestmove" || { echo "engine ended early" >&2; cat "$log" >&2; exit 1; }
 done
-send "quit"
-wait_for "maxrss_kb" || true
-wait "$pid" 2>/dev/null || true
-exec {from}<&- {to}>&-
-end=$(date +%s%N)
+session_end
 
-# The status line just before each "bestmove" carries the search's figures.
-awk -v n=${#positions[@]} -v depth="$depth" '
-  /^info depth / { for (i = 1; i < NF; ++i) { if ($i == "nodes") nodes = $(i + 1); if ($i == "time") t = $(i + 1) } }
-  /^bestmove/ { total += nodes; ms += t; count++ }
-  /^maxrss_kb/ { rss = $2 }
-  END {
-    printf "positions %d/%d  depth %d\n", count, n, depth
-    printf "total nodes %d\n", total
-    printf "search time %d ms  nodes per second %d\n", ms, (ms > 0 ? total * 1000 / ms : 0)
-    printf "peak resident memory %.1f MB\n", rss / 1024
-  }' "$log"
+read -r ms total rss count < <(session_figures "$log")
+echo "positions $count/${#positions[@]}  depth $depth"
+echo "total nodes $total"
+echo "search time $ms ms  nodes per second $(( ms > 0 ? total * 1000 / ms : 0 ))"
+awk -v rss="$rss" 'BEGIN { printf "peak resident memory %.1f MB\n", rss / 1024 }'

@@ -6,10 +6,12 @@
 # machine falls on all counts alike, and the median of the runs is printed,
 # with the speed-up over one thread and the peak resident memory. A figure to
 # read, not a test: other work on the machine moves these numbers.
-#   bench/threads.sh [engine] [depth] [thread counts...]
+#   bench/threads.sh [build directory, default build] [depth, default 13] [thread counts...]
 #   RUNS=n sets the number of runs per thread count (default 3).
 set -euo pipefail
-engine=${1:-build/torvane}
+source "$(dirname "$0")/build.sh"
+source "$(dirname "$0")/engine_session.sh"
+bench_build "${1:-}" torvane
 depth=${2:-13}
 shift $(($# > 2 ? 2 : $#))
 counts=("$@")
@@ -44,27 +46,13 @@ positions=(
   "2kr3r/pp1q1ppp/2n1pn2/3p4/3P4/2PBPN2/PP3PPP/R2Q1RK1 w - - 0 12"
 )
 
-# One engine per run; each search is waited for before the next command,
-# since "ucinewgame" and "go" end a running search. Prints the total search
-# time and nodes that the status line before each "bestmove" reports, and the
-# engine's peak resident memory in kilobytes.
+# One engine per run. Prints the total search time and nodes that the status
+# line before each "bestmove" reports, and the engine's peak resident memory
+# in kilobytes.
 run() {
-  local threads=$1 log pid from to
+  local threads=$1 log
   log=$(mktemp)
-  coproc ENGINE { /usr/bin/time -f "maxrss_kb %M" "$engine" 2>&1; }
-  # Bash forgets a coprocess's pid and pipes once it has ended, so the last
-  # lines are read through copies.
-  pid=$ENGINE_PID
-  exec {from}<&"${ENGINE[0]}" {to}>&"${ENGINE[1]}"
-  send() { echo "$1" >&"$to"; }
-  wait_for() {
-    local line
-    while IFS= read -r line <&"$from"; do
-      echo "$line" >>"$log"
-      [[ $line == "$1"* ]] && return 0
-    done
-    return 1
-  }
+  session_start "$build/torvane" "$log"
   send "setoption name Threads value $threads"
   for p in "${positions[@]}"; do
     send "ucinewgame"
@@ -72,15 +60,8 @@ run() {
     send "go depth $depth"
     wait_for "bestmove" || { echo "engine ended early" >&2; cat "$log" >&2; exit 1; }
   done
-  send "quit"
-  wait_for "maxrss_kb" || true
-  wait "$pid" 2>/dev/null || true
-  exec {from}<&- {to}>&-
-  awk '
-    /^info depth / { for (i = 1; i < NF; ++i) { if ($i == "nodes") nodes = $(i + 1); if ($i == "time") t = $(i + 1) } }
-    /^bestmove/ { total += nodes; ms += t }
-    /^maxrss_kb/ { rss = $2 }
-    END { printf "%d %d %d\n", ms, total, rss }' "$log"
+  session_end
+  session_figures "$log" | cut -d' ' -f1-3
   rm -f "$log"
 }
 
