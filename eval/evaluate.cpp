@@ -21,7 +21,7 @@ int evaluate(const Position& pos, SearchThread& thread) {
         eval_known_endgame(pos, scratch.score))
         return scratch.score;
 
-    const MaterialEntry& material = material_probe(pos, thread.material_table, material_table_size, material_table_reciprocal);
+    const MaterialEntry& material = material_probe(pos, thread.material_table, material_table_size);
     scratch.mg = material.mg;
     scratch.eg = material.eg;
 
@@ -31,7 +31,7 @@ int evaluate(const Position& pos, SearchThread& thread) {
     scratch.mg += pos.state->psq_mg;
     scratch.eg += pos.state->psq_eg;
 
-    const PawnEntry& pawns = pawn_probe(pos, thread.pawn_table, pawn_table_size, pawn_table_reciprocal);
+    const PawnEntry& pawns = pawn_probe(pos, thread.pawn_table, pawn_table_size);
     scratch.mg += pawns.mg;
     scratch.eg += pawns.eg;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "search/key_index.h"
+#include "board/slot_count.h"
 
 enum EndgameKind : int8_t {
     ENDGAME_NONE = 0,
@@ -69,10 +69,9 @@ void material_entry_compute(const Position& pos, MaterialEntry& entry);
 
 // The entry of the position's material key in a table of `size` entries,
 // computed into its slot on a miss.
-inline const MaterialEntry& material_probe(const Position& pos, MaterialEntry* table, uint32_t size,
-                                          uint64_t reciprocal) {
+inline const MaterialEntry& material_probe(const Position& pos, MaterialEntry* table, SlotCount size) {
     uint64_t key = pos.state->material_key;
-    MaterialEntry& entry = table[key_index(key, size, reciprocal)];
+    MaterialEntry& entry = table[size.slot(key)];
     if (entry.key != key) material_entry_compute(pos, entry);
     return entry;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "search/key_index.h"
+#include "board/slot_count.h"
 
 struct PawnEntry {
     uint64_t key;
@@ -25,9 +25,9 @@ void pawn_entry_compute(const Position& pos, PawnEntry& entry);
 
 // The entry of the position's pawn key in a table of `size` entries, computed
 // into its slot on a miss.
-inline const PawnEntry& pawn_probe(const Position& pos, PawnEntry* table, uint32_t size, uint64_t reciprocal) {
+inline const PawnEntry& pawn_probe(const Position& pos, PawnEntry* table, SlotCount size) {
     uint64_t key = pos.state->pawn_key;
-    PawnEntry& entry = table[key_index(key, size, reciprocal)];
+    PawnEntry& entry = table[size.slot(key)];
     if (entry.key != key) pawn_entry_compute(pos, entry);
     return entry;
 }

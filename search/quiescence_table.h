@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "board/types.h"
-#include "search/key_index.h"
 #include "search/search_thread.h"
 #include "search/tt.h"
 
@@ -23,7 +22,7 @@ static_assert(sizeof(QuiescenceEntry) == 16);
 struct QuiescenceTable {
     // The one entry a key can use.
     static QuiescenceEntry* entry(const SearchThread& thread, uint64_t key) {
-        return thread.quiescence_table + key_index(key, quiescence_table_size, quiescence_table_reciprocal);
+        return thread.quiescence_table + quiescence_table_size.slot(key);
     }
     // The entry holding exactly this key, its value made relative to ply; null on a miss.
     static const QuiescenceEntry* probe(const SearchThread& thread, uint64_t key, int& value, int ply);

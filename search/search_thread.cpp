@@ -21,12 +21,9 @@ static_assert(sizeof(MaterialEntry) == MATERIAL_ENTRY_BYTES);
 static_assert(sizeof(PawnEntry) == PAWN_ENTRY_BYTES);
 static_assert(sizeof(QuiescenceEntry) == QUIESCENCE_ENTRY_BYTES);
 
-uint32_t material_table_size = 0;
-uint64_t material_table_reciprocal = 0;
-uint32_t pawn_table_size = 0;
-uint64_t pawn_table_reciprocal = 0;
-uint32_t quiescence_table_size = 0;
-uint64_t quiescence_table_reciprocal = 0;
+SlotCount material_table_size;
+SlotCount pawn_table_size;
+SlotCount quiescence_table_size;
 
 namespace {
 
@@ -48,13 +45,10 @@ inline void cpu_relax() {
 }
 
 // Scratch objects are built on the command thread while the search threads
-// read the tables' counts, so a count and its reciprocal are written only when
-// the count changes (the options that change it rebuild the pool, never under
-// a search).
-void set_count(uint32_t& count, uint64_t& reciprocal, uint32_t value) {
-    if (count == value) return;
-    count = value;
-    reciprocal = key_index_reciprocal(value);
+// read the tables' counts, so a count is written only when it changes (the
+// options that change it rebuild the pool, never under a search).
+void set_count(SlotCount& slots, uint32_t count) {
+    if (slots.count() != count) slots = SlotCount(count);
 }
 
 }  // namespace
@@ -100,22 +94,17 @@ void ThreadSignal::lower() {
     pthread_mutex_unlock(&lock);
 }
 
-void set_eval_table_counts(uint32_t material, uint32_t pawn) {
-    set_count(material_table_size, material_table_reciprocal, material);
-    set_count(pawn_table_size, pawn_table_reciprocal, pawn);
-}
-
 SearchThread::SearchThread() {
-    set_eval_table_counts(static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES,
-                          static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES);
-    set_count(quiescence_table_size, quiescence_table_reciprocal,
+    set_count(material_table_size, static_cast<uint32_t>(option_material_hash) * MEGABYTE / MATERIAL_ENTRY_BYTES);
+    set_count(pawn_table_size, static_cast<uint32_t>(option_pawn_hash) * MEGABYTE / PAWN_ENTRY_BYTES);
+    set_count(quiescence_table_size,
               static_cast<uint32_t>(option_quiescence_hash) * MEGABYTE / QUIESCENCE_ENTRY_BYTES);
 
     // The three tables share one block: the quiescence table, then the pawn
     // table, then the material table, each at a multiple of its entry size.
-    const size_t quiescence_bytes = size_t(quiescence_table_size) * QUIESCENCE_ENTRY_BYTES;
-    const size_t pawn_bytes = size_t(pawn_table_size) * PAWN_ENTRY_BYTES;
-    const size_t material_bytes = size_t(material_table_size) * MATERIAL_ENTRY_BYTES;
+    const size_t quiescence_bytes = size_t(quiescence_table_size.count()) * QUIESCENCE_ENTRY_BYTES;
+    const size_t pawn_bytes = size_t(pawn_table_size.count()) * PAWN_ENTRY_BYTES;
+    const size_t material_bytes = size_t(material_table_size.count()) * MATERIAL_ENTRY_BYTES;
     tables = table_memory_map(quiescence_bytes + pawn_bytes + material_bytes, THREAD_TABLE_PAGES, "search thread");
     char* block = static_cast<char*>(tables.base);
     quiescence_table = reinterpret_cast<QuiescenceEntry*>(block);

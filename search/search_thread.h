@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/slot_count.h"
 #include "search/table_memory.h"
 
 struct MaterialEntry;
@@ -38,16 +39,11 @@ struct ThreadSignal {
 
 enum ThreadState : int32_t { THREAD_SEARCH = 0, THREAD_IDLE = 1, THREAD_HELP = 2, THREAD_EXIT = 3 };
 
-// Entry counts of every thread's material and pawn tables, each with its
-// key_index_reciprocal; set_eval_table_counts changes a count and its
-// reciprocal together.
-extern uint32_t material_table_size;
-extern uint64_t material_table_reciprocal;
-extern uint32_t pawn_table_size;
-extern uint64_t pawn_table_reciprocal;
-void set_eval_table_counts(uint32_t material, uint32_t pawn);
-extern uint32_t quiescence_table_size;
-extern uint64_t quiescence_table_reciprocal;  // key_index_reciprocal of the count
+// Entry counts of every thread's material, pawn and quiescence tables, set by
+// each construction from the options.
+extern SlotCount material_table_size;
+extern SlotCount pawn_table_size;
+extern SlotCount quiescence_table_size;
 
 class SearchThread : public Position {
 public:

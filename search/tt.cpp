@@ -22,6 +22,9 @@ int clamp_depth(int depth) { return std::clamp(depth, int(INT8_MIN), int(INT8_MA
 // large table is ready in a few milliseconds.
 int zero_workers() { return std::max(option_threads, 1); }
 
+// All entries of a table with `size` bucket starts, the last bucket's tail included.
+int32_t entry_count(SlotCount size) { return int32_t(size.count()) + TT_EXTRA_ENTRIES; }
+
 }  // namespace
 
 TranspositionTable::~TranspositionTable() { table_memory_unmap(memory); }
@@ -102,14 +105,14 @@ void TranspositionTable::new_search() {
     } else {
         // Wrap: every entry, the extra ones included, becomes older than generation 1
         // and keeps its key.
-        for (int32_t i = 0; i < size + TT_EXTRA_ENTRIES; ++i) {
+        for (int32_t i = 0; i < entry_count(size); ++i) {
             TranspositionEntry& e = entries[i];
             const uint64_t data = e.load_data();
             e.write(e.load_check() ^ data, tt_with_generation(data, 0));
         }
         generation.store(1, std::memory_order_relaxed);
     }
-    free.store(size, std::memory_order_relaxed);
+    free.store(int32_t(size.count()), std::memory_order_relaxed);
 }
 
 void TranspositionTable::clear() {
@@ -117,12 +120,12 @@ void TranspositionTable::clear() {
     if (written.load(std::memory_order_relaxed)) table_memory_zero(memory, zero_workers());
     written.store(false, std::memory_order_relaxed);
     generation.store(0, std::memory_order_relaxed);
-    free.store(size + TT_EXTRA_ENTRIES, std::memory_order_relaxed);
+    free.store(entry_count(size), std::memory_order_relaxed);
 }
 
 int TranspositionTable::hashfull() const {
-    const int32_t total = size + TT_EXTRA_ENTRIES;
-    if (size <= 0) return 0;
+    const int32_t total = entry_count(size);
+    if (size.count() == 0) return 0;
     const float used = float(total - free.load(std::memory_order_relaxed)) / float(total);
     return std::min(int(used * 1000.0f), 1000);
 }
@@ -139,16 +142,14 @@ void TranspositionTable::resize(int megabytes) {
     memory = table_memory_map(count * sizeof(TranspositionEntry), page_size, "transposition");
     table_memory_touch(memory, zero_workers());
     entries = static_cast<TranspositionEntry*>(memory.base);
-    size = int32_t(count) - TT_EXTRA_ENTRIES;
-    size_reciprocal = key_index_reciprocal(uint32_t(size));
+    size = SlotCount(uint32_t(count) - TT_EXTRA_ENTRIES);
     written.store(false, std::memory_order_relaxed);
     generation.store(0, std::memory_order_relaxed);
-    free.store(size + TT_EXTRA_ENTRIES, std::memory_order_relaxed);
+    free.store(entry_count(size), std::memory_order_relaxed);
 }
 
 void TranspositionTable::release() {
     table_memory_unmap(memory);
     entries = nullptr;
-    size = 0;
-    size_reciprocal = 0;
+    size = SlotCount();
 }

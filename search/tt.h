@@ -14,8 +14,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "board/slot_count.h"
 #include "board/types.h"
-#include "search/key_index.h"
 #include "search/table_memory.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -76,8 +76,7 @@ constexpr uint64_t tt_with_generation(uint64_t data, int generation) {
 
 struct TranspositionTable {
     // Read by every probe and store, written only while no search runs.
-    int32_t size = 0;  // bucket start positions
-    uint64_t size_reciprocal = 0;  // for key mod size without a division
+    SlotCount size;  // bucket start positions
     std::atomic<int32_t> generation{0};
     TranspositionEntry* entries = nullptr;  // size + 4 entries
     // Set once anything may have been written since the table was allocated or
@@ -96,7 +95,7 @@ struct TranspositionTable {
     TranspositionTable& operator=(const TranspositionTable&) = delete;
     ~TranspositionTable();
 
-    TranspositionEntry* bucket(uint64_t key) const { return entries + key_index(key, uint32_t(size), size_reciprocal); }
+    TranspositionEntry* bucket(uint64_t key) const { return entries + size.slot(key); }
 
     bool probe(TranspositionEntry*& bucket_out, uint64_t key, TranspositionData& out, int ply);
     void store(TranspositionEntry* bucket, uint64_t key, int depth, int value, Bound bound, Move move, int ply);

@@ -35,10 +35,11 @@ int main() {
     for (const auto& pos : positions) checksum += evaluate(*pos, thread);  // fill the tables
 
     double warm = evaluations_per_second(positions, thread, checksum);
-    const uint32_t material = material_table_size, pawn = pawn_table_size;
-    set_eval_table_counts(1, 1);
+    const SlotCount material = material_table_size, pawn = pawn_table_size;
+    material_table_size = pawn_table_size = SlotCount(1);
     double cold = evaluations_per_second(positions, thread, checksum);
-    set_eval_table_counts(material, pawn);
+    material_table_size = material;
+    pawn_table_size = pawn;
 
     std::printf("positions %zu, %d passes each (checksum %lld)\n", positions.size(), PASSES, checksum);
     std::printf("table hits       %12.0f evaluations/s\n", warm);

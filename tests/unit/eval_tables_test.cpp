@@ -14,8 +14,11 @@ using namespace eval_test;
 
 // Restores the global entry counts however a test leaves them.
 struct TableSizes {
-    uint32_t material = material_table_size, pawn = pawn_table_size;
-    ~TableSizes() { set_eval_table_counts(material, pawn); }
+    SlotCount material = material_table_size, pawn = pawn_table_size;
+    ~TableSizes() {
+        material_table_size = material;
+        pawn_table_size = pawn;
+    }
 };
 
 std::vector<int> scores_of(const std::vector<std::string>& fens, SearchThread& thread) {
@@ -35,7 +38,8 @@ TEST(EvalTables, ScoreIgnoresTableSizeAndContents) {
     SearchThread reused;
     const uint32_t sizes[][2] = {{1, 1}, {7, 3}, {4099, 1021}};
     for (const auto& size : sizes) {
-        set_eval_table_counts(size[0], size[1]);
+        material_table_size = SlotCount(size[0]);
+        pawn_table_size = SlotCount(size[1]);
         EXPECT_EQ(scores_of(fens, reused), expected) << size[0] << " / " << size[1];
         // The same positions again, now mostly found in the tables.
         EXPECT_EQ(scores_of(fens, reused), expected) << size[0] << " / " << size[1];
@@ -45,7 +49,7 @@ TEST(EvalTables, ScoreIgnoresTableSizeAndContents) {
 TEST(EvalTables, ScoreIgnoresGarbageEntries) {
     TableSizes saved;
     SearchThread thread;
-    set_eval_table_counts(64, 64);
+    material_table_size = pawn_table_size = SlotCount(64);
     std::mt19937_64 rng(7);
     auto scramble = [&](void* table, size_t bytes) {
         auto* p = static_cast<unsigned char*>(table);
@@ -78,7 +82,7 @@ TEST(EvalTables, ThreadPositionPlaysNoPart) {
 TEST(EvalTables, BothScalesZeroSkipsThePawnTable) {
     TableSizes saved;
     SearchThread thread;
-    set_eval_table_counts(material_table_size, 1);
+    pawn_table_size = SlotCount(1);
     // Knight against bishop passes the small-ending recognisers with both
     // factors 0; its pawn key 0 would probe slot 0.
     auto pos = from_fen("4k3/8/8/3b4/8/8/3N4/4K3 w - -");
@@ -95,7 +99,7 @@ TEST(EvalTables, AllZeroPawnEntryServesPositionsWithoutPawns) {
     SearchThread thread;
     auto pos = from_fen("4k3/8/8/8/8/8/8/R2QK3 w - -");
     ASSERT_EQ(pos->state->pawn_key, 0u);
-    const PawnEntry& entry = pawn_probe(*pos, thread.pawn_table, pawn_table_size, pawn_table_reciprocal);
+    const PawnEntry& entry = pawn_probe(*pos, thread.pawn_table, pawn_table_size);
     EXPECT_EQ(&entry, &thread.pawn_table[0]);
     EXPECT_EQ(entry.mg, 0);
     EXPECT_EQ(entry.eg, 0);

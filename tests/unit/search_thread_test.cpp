@@ -37,9 +37,9 @@ TEST(SearchThreadTest, TableCountsFollowTheOptionsAndStartZeroed) {
     for (const Case& c : cases) {
         TableOptions options(c.megabytes, c.megabytes, c.megabytes);
         SearchThread thread;
-        EXPECT_EQ(material_table_size, c.material);
-        EXPECT_EQ(pawn_table_size, c.pawn);
-        EXPECT_EQ(quiescence_table_size, c.quiescence);
+        EXPECT_EQ(material_table_size.count(), c.material);
+        EXPECT_EQ(pawn_table_size.count(), c.pawn);
+        EXPECT_EQ(quiescence_table_size.count(), c.quiescence);
         EXPECT_TRUE(all_zero(thread.material_table, size_t(c.material) * 24));
         EXPECT_TRUE(all_zero(thread.pawn_table, size_t(c.pawn) * 32));
         EXPECT_TRUE(all_zero(thread.quiescence_table, size_t(c.quiescence) * 16));
@@ -61,8 +61,8 @@ TEST(SearchThreadTest, PoolTablesAreInMemoryAndScratchTablesStayLazy) {
     threads_create();
     for (int i = 0; i < thread_count; ++i) {
         const SearchThread& thread = *threads[i];
-        const size_t bytes = size_t(quiescence_table_size) * 16 + size_t(pawn_table_size) * 32 +
-                             size_t(material_table_size) * 24;
+        const size_t bytes = size_t(quiescence_table_size.count()) * 16 + size_t(pawn_table_size.count()) * 32 +
+                             size_t(material_table_size.count()) * 24;
         EXPECT_EQ(thread.tables.bytes, bytes);
         EXPECT_EQ(resident_pages(thread.tables.base, bytes), pages_spanned(bytes)) << "thread " << i;
         EXPECT_TRUE(all_zero(thread.tables.base, bytes));
@@ -142,7 +142,7 @@ TEST(QuiescenceTableTest, StoreProbeAndOverwrite) {
     EXPECT_EQ(e->move, make_move(MOVE_CAPTURE, D4, E5));
 
     // Same index, differing only in the high 32 bits: a miss that writes nothing.
-    const uint64_t high = key ^ (uint64_t(quiescence_table_size) << 32);
+    const uint64_t high = key ^ (uint64_t(quiescence_table_size.count()) << 32);
     value = 123;
     EXPECT_EQ(QuiescenceTable::probe(thread, high, value, 0), nullptr);
     EXPECT_EQ(value, 123);

@@ -11,24 +11,27 @@ namespace {
 
 constexpr Move MOVE_A = make_move(MOVE_QUIET, E2, E4);
 
+// The table's bucket start positions, as a signed number to count with.
+int starts(const TranspositionTable& t) { return int(t.size.count()); }
+
 // A one-megabyte table: 65532 bucket starts, 65536 entries.
 struct TtTest : ::testing::Test {
     TranspositionTable tt;
     void SetUp() override { tt.resize(1); }
 
     // Keys that all start their bucket at entry `start`.
-    uint64_t key_at(int start, int n) const { return uint64_t(start) + uint64_t(n + 1) * uint64_t(tt.size); }
+    uint64_t key_at(int start, int n) const { return uint64_t(start) + uint64_t(n + 1) * tt.size.count(); }
 
     TranspositionData data_of(int index) const { return tt_unpack(tt.entries[index].load_data()); }
     uint64_t key_of(int index) const { return tt.entries[index].load_check() ^ tt.entries[index].load_data(); }
 };
 
 TEST_F(TtTest, ResizeGivesClearedTableOfExpectedSize) {
-    EXPECT_EQ(tt.size, 65532);
+    EXPECT_EQ(starts(tt), 65532);
     EXPECT_EQ(tt.free.load(), 65536);
     EXPECT_EQ(tt.generation.load(), 0);
     EXPECT_EQ(tt.hashfull(), 0);
-    for (int i = 0; i < tt.size + TT_EXTRA_ENTRIES; ++i) {
+    for (int i = 0; i < starts(tt) + TT_EXTRA_ENTRIES; ++i) {
         ASSERT_EQ(tt.entries[i].check, 0u);
         ASSERT_EQ(tt.entries[i].data, 0u);
     }
@@ -217,8 +220,8 @@ TEST_F(TtTest, HashfullCountsWritesOfTheCurrentGeneration) {
     // entries): free ends below zero and the figure stops at 1000.
     tt.clear();
     tt.new_search();
-    for (int s = 0; s < tt.size; ++s) tt.store(tt.bucket(s), s, 1, 0, BOUND_EXACT, 0, 0);
-    for (int n = 0; n < 3; ++n) tt.store(tt.entries + tt.size - 1, key_at(tt.size - 1, n), 1, 0, BOUND_EXACT, 0, 0);
+    for (int s = 0; s < starts(tt); ++s) tt.store(tt.bucket(s), s, 1, 0, BOUND_EXACT, 0, 0);
+    for (int n = 0; n < 3; ++n) tt.store(tt.entries + starts(tt) - 1, key_at(starts(tt) - 1, n), 1, 0, BOUND_EXACT, 0, 0);
     EXPECT_EQ(tt.free.load(), -3);
     EXPECT_EQ(tt.hashfull(), 1000);
     for (int n = 3; n < 20; ++n) tt.store(tt.entries + 7, key_at(7, n), 2, 0, BOUND_EXACT, 0, 0);
@@ -231,7 +234,7 @@ TEST_F(TtTest, GenerationWrapKeepsEveryKeyIncludingTheExtraEntries) {
     tt.generation.store(MAX_GENERATION - 1);
     tt.new_search();
     EXPECT_EQ(tt.generation.load(), MAX_GENERATION);
-    const int last = tt.size - 1;
+    const int last = starts(tt) - 1;
     std::vector<uint64_t> keys = {3, 77};
     for (int i = 0; i < 4; ++i) keys.push_back(key_at(last, i));  // fills entries size-1 .. size+2
     for (uint64_t k : keys) tt.store(tt.bucket(k), k, 4, 55, BOUND_LOWER, MOVE_A, 0);
@@ -239,8 +242,8 @@ TEST_F(TtTest, GenerationWrapKeepsEveryKeyIncludingTheExtraEntries) {
 
     tt.new_search();
     EXPECT_EQ(tt.generation.load(), 1);
-    EXPECT_EQ(tt.free.load(), tt.size);
-    for (int i = 0; i < tt.size + TT_EXTRA_ENTRIES; ++i) ASSERT_EQ(data_of(i).generation, 0) << i;
+    EXPECT_EQ(tt.free.load(), starts(tt));
+    for (int i = 0; i < starts(tt) + TT_EXTRA_ENTRIES; ++i) ASSERT_EQ(data_of(i).generation, 0) << i;
     for (uint64_t k : keys) {
         TranspositionEntry* bucket = nullptr;
         TranspositionData got{};
@@ -281,7 +284,7 @@ TEST_F(TtTest, EntryMixingTwoStoresIsAMiss) {
 // way an entry can change must still leave an all-zero table after a clear.
 TEST_F(TtTest, ClearLeavesOnlyZeroWords) {
     auto all_zero = [&] {
-        for (int i = 0; i < tt.size + TT_EXTRA_ENTRIES; ++i)
+        for (int i = 0; i < starts(tt) + TT_EXTRA_ENTRIES; ++i)
             if (tt.entries[i].check != 0 || tt.entries[i].data != 0) return false;
         return true;
     };
@@ -295,8 +298,8 @@ TEST_F(TtTest, ClearLeavesOnlyZeroWords) {
         {"a store into the extra entries",
          [](TranspositionTable& t) {
              for (int n = 1; n <= 4; ++n) {
-                 const uint64_t key = uint64_t(t.size - 1) + uint64_t(n) * uint64_t(t.size);
-                 t.store(t.entries + t.size - 1, key, 3, 9, BOUND_EXACT, MOVE_A, 0);
+                 const uint64_t key = uint64_t(starts(t) - 1) + uint64_t(n) * uint64_t(starts(t));
+                 t.store(t.entries + starts(t) - 1, key, 3, 9, BOUND_EXACT, MOVE_A, 0);
              }
          }},
         // An all-zero entry holds the key 0; probing it in a later generation
@@ -317,7 +320,7 @@ TEST_F(TtTest, ClearLeavesOnlyZeroWords) {
         tt.clear();
         EXPECT_TRUE(all_zero());
         EXPECT_EQ(tt.generation.load(), 0);
-        EXPECT_EQ(tt.free.load(), tt.size + TT_EXTRA_ENTRIES);
+        EXPECT_EQ(tt.free.load(), starts(tt) + TT_EXTRA_ENTRIES);
         EXPECT_EQ(tt.hashfull(), 0);
     }
     // A reallocated table starts clean whatever the old one held.
@@ -338,10 +341,10 @@ TEST_F(TtTest, ReallocationOnEitherPageSizeGivesAResidentClearTable) {
         tt.store(tt.bucket(key), key, 5, 17, BOUND_EXACT, MOVE_A, 0);
         tt.page_size = pages;
         tt.resize(9);
-        ASSERT_EQ(tt.size, 9 * 65536 - 4);
-        const size_t bytes = size_t(tt.size + TT_EXTRA_ENTRIES) * sizeof(TranspositionEntry);
+        ASSERT_EQ(starts(tt), 9 * 65536 - 4);
+        const size_t bytes = size_t(starts(tt) + TT_EXTRA_ENTRIES) * sizeof(TranspositionEntry);
         EXPECT_EQ(resident_pages(tt.entries, bytes), pages_spanned(bytes));
-        for (int i = 0; i < tt.size + TT_EXTRA_ENTRIES; ++i) ASSERT_EQ(key_of(i) | data_of(i).depth, 0u) << i;
+        for (int i = 0; i < starts(tt) + TT_EXTRA_ENTRIES; ++i) ASSERT_EQ(key_of(i) | data_of(i).depth, 0u) << i;
 
         TranspositionEntry* bucket = nullptr;
         TranspositionData got{};
@@ -357,10 +360,10 @@ TEST_F(TtTest, ReallocationOnEitherPageSizeGivesAResidentClearTable) {
 
 TEST_F(TtTest, ReleaseEmptiesTheTable) {
     tt.release();
-    EXPECT_EQ(tt.size, 0);
+    EXPECT_EQ(starts(tt), 0);
     EXPECT_EQ(tt.entries, nullptr);
     tt.resize(2);
-    EXPECT_EQ(tt.size, 2 * 65536 - 4);
+    EXPECT_EQ(starts(tt), 2 * 65536 - 4);
 }
 
 TEST(TtDeathTest, FailedAllocationNamesTheTable) {
