@@ -47,10 +47,10 @@ inline void cpu_relax() {
 #endif
 }
 
-// Scratch objects are built on the command thread while the search threads
-// read the tables' counts, so a count and its reciprocal are written only when
-// the count changes (the options that change it rebuild the pool, never under
-// a search).
+// The engine builds search threads only for its pool, all with the same
+// counts, so a count and its reciprocal are written only when the count
+// changes: building a thread never rewrites words that other threads read (the
+// options that change a count rebuild the pool, never under a search).
 void set_count(uint32_t& count, uint64_t& reciprocal, uint32_t value) {
     if (count == value) return;
     count = value;
