@@ -85,3 +85,9 @@ inline Bitboard piece_attacks_on(Piece piece, Square s, Bitboard occupancy) {
 // conditions but the destination's safety, which the legality test adds.
 bool castle_allowed(const Position& pos, int wing);
 Move castle_move(Color us, int wing);
+
+// Every legal move of the position, straight from the generators: the
+// evasions when in check, else the captures and then the quiet moves, each
+// kept when it passes the legality test. It needs nothing beyond the
+// position, so the move text and the tools enumerate moves with it.
+void legal_moves(const Position& pos, MoveList& list);

@@ -1,46 +1,25 @@
 // Move text: SAN for the test commands, the coordinate reader of "position"
-// and the sort by text. SAN and the reader work on a scratch search thread
-// whose move selector enumerates the legal moves, so both accept exactly the
-// moves the search itself would play.
+// and the sort by text. SAN and the reader take the legal moves straight from
+// the generators and work on the position itself, so reading or writing a
+// move needs no memory beyond the position.
 #include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "board/movegen.h"
 #include "board/notation.h"
 #include "board/output.h"
 #include "board/position.h"
-#include "search/move_selector.h"
-#include "search/search_thread.h"
 
 namespace {
 
 constexpr int ROOT_PLIES_KEPT = 49;  // compact the state stack beyond this ply
-// Plies whose killer slots the selectors read. A scratch thread holds no
-// killers, so either way each legal move comes out exactly once.
-constexpr int SAN_PLY = 0;
-constexpr int READER_PLY = 1;
 
 char file_letter(Square s) { return static_cast<char>('a' + square_file(s)); }
 char rank_digit(Square s) { return static_cast<char>('1' + square_rank(s)); }
 
-std::unique_ptr<SearchThread> scratch_copy(const Position& pos) {
-    auto scratch = std::make_unique<SearchThread>();
-    scratch->copy_from(pos);
-    return scratch;
-}
-
-// Every legal move of the thread's position, in the selector's order.
-void legal_moves(const SearchThread& thread, int ply, MoveList& list) {
-    MoveSelector selector(thread, 0, ply);
-    int ratio;
-    list.count = list.cursor = 0;
-    while (Move m = selector.next_move(thread, ratio)) list.moves[list.count++] = m;
-}
-
 }  // namespace
 
 std::string Position::move_to_san(Move m) {
-    auto scratch = scratch_copy(*this);
     Square from = move_from(m), to = move_to(m);
     MoveType type = move_type(m);
     std::string san;
@@ -59,7 +38,7 @@ std::string Position::move_to_san(Move m) {
             // Only other pieces that can legally go to the same square need
             // telling apart: a pinned twin adds nothing.
             MoveList list;
-            legal_moves(*scratch, SAN_PLY, list);
+            legal_moves(*this, list);
             bool rivals = false, same_file = false, same_rank = false;
             for (int i = 0; i < list.count; i++) {
                 Square other = move_from(list.moves[i]);
@@ -90,21 +69,22 @@ std::string Position::move_to_san(Move m) {
         }
     }
 
-    scratch->move_do(m);
-    if (scratch->state->checkers) {
-        // In check the selector prepares the evasions at once: one is enough.
-        MoveSelector replies(*scratch, 0, SAN_PLY);
-        int ratio;
-        san += replies.next_move(*scratch, ratio) ? '+' : '#';
+    // The mark comes from the position after the move, made here and taken back.
+    move_do(m);
+    if (state->checkers) {
+        MoveList replies;
+        legal_moves(*this, replies);
+        san += replies.count ? '+' : '#';
     }
+    move_undo();
     return san;
 }
 
 void Position::move_do_uci(const std::string& text) {
-    auto scratch = scratch_copy(*this);
-    MoveSelector selector(*scratch, 0, READER_PLY);
-    int ratio;
-    while (Move m = selector.next_move(*scratch, ratio)) {
+    MoveList list;
+    legal_moves(*this, list);
+    for (int i = 0; i < list.count; i++) {
+        const Move m = list.moves[i];
         if (move_to_uci(m) != text) continue;
         move_do(m);
         if (ply > ROOT_PLIES_KEPT) compact_states();

@@ -44,9 +44,10 @@ inline void cpu_relax() {
 #endif
 }
 
-// Scratch objects are built on the command thread while the search threads
-// read the tables' counts, so a count is written only when it changes (the
-// options that change it rebuild the pool, never under a search).
+// The engine builds search threads only for its pool, all with the same
+// counts, so a count is written only when it changes: building a thread never
+// rewrites words that other threads read (the options that change a count
+// rebuild the pool, never under a search).
 void set_count(SlotCount& slots, uint32_t count) {
     if (slots.count() != count) slots = SlotCount(count);
 }

@@ -16,9 +16,9 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
+#include "uci/engine_stop.h"
 #include "uci/go_command.h"
 #include "uci/search_limits.h"
-#include "uci/uci_loop.h"
 
 namespace {
 

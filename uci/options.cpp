@@ -12,8 +12,8 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
+#include "uci/engine_stop.h"
 #include "uci/option_values.h"
-#include "uci/uci_loop.h"
 
 namespace {
 

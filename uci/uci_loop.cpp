@@ -18,6 +18,7 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "uci/engine_globals.h"
+#include "uci/engine_stop.h"
 #include "uci/epd_test.h"
 #include "uci/go_command.h"
 #include "uci/option_values.h"
@@ -61,11 +62,6 @@ void engine_init() {
 void engine_new_game() {
     engine_stop();
     transposition_table.clear();
-}
-
-void engine_stop() {
-    search_stop();
-    print_bestmove();
 }
 
 void engine_quit() {

@@ -8,5 +8,4 @@ bool uci_command(std::istringstream& stream);
 void print_banner();
 void engine_init();
 void engine_new_game();
-void engine_stop();
 void engine_quit();

@@ -15,6 +15,7 @@
 #include "search/search_thread.h"
 #include "tests/perft/perft_count.h"
 #include "tests/perft/perft_selector.h"
+#include "tests/support/legal_moves.h"
 
 namespace {
 
@@ -70,14 +71,8 @@ int main(int argc, char** argv) {
 
     uint64_t total = 0;
     if (divide && depth > 0) {
-        std::vector<Move> moves;
-        if (mode == Mode::GENERATORS) {
-            MoveList list;
-            perft_legal_moves(*thread, list);
-            moves.assign(list.moves, list.moves + list.count);
-        } else {
-            moves = selector_legal_moves(*thread);
-        }
+        const std::vector<Move> moves =
+            mode == Mode::GENERATORS ? legal_moves(*thread) : selector_legal_moves(*thread);
         for (const Move m : moves) {
             thread->move_do(m);
             const uint64_t leaves = count(*thread, depth - 1, mode);

@@ -5,27 +5,13 @@
 
 #include <cstdint>
 
+#include "board/movegen.h"
 #include "board/position.h"
-
-inline void perft_legal_moves(Position& pos, MoveList& list) {
-    list.count = 0;
-    list.cursor = 0;
-    if (pos.state->checkers) {
-        pos.gen_evasions(list);
-    } else {
-        pos.gen_captures(list);
-        pos.gen_quiets(list);
-    }
-    int kept = 0;
-    for (int i = 0; i < list.count; ++i)
-        if (pos.move_is_legal(list.moves[i])) list.moves[kept++] = list.moves[i];
-    list.count = kept;
-}
 
 inline uint64_t perft(Position& pos, int depth) {
     if (depth <= 0) return 1;
     MoveList list;
-    perft_legal_moves(pos, list);
+    legal_moves(pos, list);
     uint64_t leaves = 0;
     for (int i = 0; i < list.count; ++i) {
         pos.move_do(list.moves[i]);

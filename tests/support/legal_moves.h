@@ -1,22 +1,14 @@
-// Every legal move of a position, straight from the generators: the evasions
-// when in check, else the captures and quiet moves, each passing the legality test.
+// The legal moves of a position (board/movegen.h) as a vector, for loops
+// that walk them while the position changes.
 #pragma once
 
 #include <vector>
 
+#include "board/movegen.h"
 #include "board/position.h"
 
 inline std::vector<Move> legal_moves(const Position& pos) {
     MoveList list;
-    list.count = list.cursor = 0;
-    if (pos.state->checkers) {
-        pos.gen_evasions(list);
-    } else {
-        pos.gen_captures(list);
-        pos.gen_quiets(list);
-    }
-    std::vector<Move> moves;
-    for (int i = 0; i < list.count; i++)
-        if (pos.move_is_legal(list.moves[i])) moves.push_back(list.moves[i]);
-    return moves;
+    legal_moves(pos, list);
+    return std::vector<Move>(list.moves, list.moves + list.count);
 }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "search/move_selector.h"
 #include "tests/support/book_key_numbers.h"
 #include "tests/support/legal_moves.h"
 
@@ -80,7 +79,6 @@ Move choose(Position& pos, const std::vector<Move>& moves, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     std::mt19937 rng(argc > 1 ? std::atoi(argv[1]) : 1);
-    init_selector_stages();
     static Position pos;
     int games = 0, plies = 0;
     for (int attempt = 0; attempt < MAX_GAMES && !all_taken(); attempt++) {

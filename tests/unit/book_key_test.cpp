@@ -13,7 +13,6 @@
 
 #include "board/polyglot_random.h"
 #include "board/position.h"
-#include "search/move_selector.h"
 #include "tests/support/book_key_numbers.h"
 #include "tests/support/legal_moves.h"
 
@@ -37,7 +36,6 @@ const KeyCase key_cases[] = {
 };
 
 TEST(BookKey, MatchesPublishedKeys) {
-    init_selector_stages();
     for (const KeyCase& c : key_cases) {
         Position pos;
         pos.set_start();
@@ -108,7 +106,6 @@ Move move_of_san(Position& pos, const std::string& text) {
 }
 
 TEST(BookKey, MatchesBookOfThePolyglotTool) {
-    init_selector_stages();
     const std::string fixtures = TORVANE_FIXTURES;
     const std::multimap<uint64_t, int> book = read_book(fixtures + "/book_keys.bin");
     ASSERT_FALSE(book.empty());

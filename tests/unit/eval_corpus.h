@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/perft/perft_count.h"
+#include "board/movegen.h"
 #include "tests/unit/eval_test_helpers.h"
 
 namespace eval_test {
@@ -28,7 +28,7 @@ inline void walk_tree(Position& pos, int depth, std::set<std::string>& out) {
     out.insert(fen_of(pos));
     if (depth == 0) return;
     MoveList list;
-    perft_legal_moves(pos, list);
+    legal_moves(pos, list);
     for (int i = 0; i < list.count; ++i) {
         pos.move_do(list.moves[i]);
         walk_tree(pos, depth - 1, out);
@@ -40,7 +40,7 @@ inline void random_game(Position& pos, int plies, std::mt19937& rng, std::set<st
     MoveList list;
     for (int i = 0; i < plies; ++i) {
         out.insert(fen_of(pos));
-        perft_legal_moves(pos, list);
+        legal_moves(pos, list);
         if (list.count == 0) return;
         pos.move_do(list.moves[rng() % list.count]);
     }

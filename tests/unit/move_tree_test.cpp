@@ -12,7 +12,6 @@
 #include "board/movegen.h"
 #include "board/psq.h"
 #include "board/tables.h"
-#include "tests/perft/perft_count.h"
 #include "tests/unit/move_test_helpers.h"
 
 namespace {
@@ -213,7 +212,7 @@ void walk(Position& pos, int depth, const std::string& path) {
     if (depth == 0 || ::testing::Test::HasFailure()) return;
 
     MoveList legal;
-    perft_legal_moves(pos, legal);
+    legal_moves(pos, legal);
     const Bitboard check_candidates = pos.discovered_check_candidates();
     for (int i = 0; i < legal.count; ++i) {
         const Move m = legal.moves[i];
@@ -259,7 +258,7 @@ TEST(MoveListCapacity, GeneratorsStopBeforeTheLastSlot) {
 TEST(MoveListCapacity, CrowdedPositionFits) {
     auto pos = from_fen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
     MoveList list;
-    perft_legal_moves(*pos, list);
+    legal_moves(*pos, list);
     EXPECT_EQ(list.count, 218);
 }
 

@@ -1,11 +1,15 @@
 // SAN text of moves, the coordinate reader and the sort by text.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "search/move_selector.h"
+#include "uci/option_values.h"
 
 namespace {
 
@@ -53,7 +57,6 @@ const SanCase san_cases[] = {
 };
 
 TEST(MoveToSan, WritesStandardAlgebraicNotation) {
-    init_selector_stages();
     for (const SanCase& c : san_cases) {
         Position pos;
         pos.set_fen(c.fen);
@@ -69,6 +72,50 @@ TEST(MoveToSan, EmptyFromSquareIsFatal) {
     pos.set_start();
     EXPECT_EXIT(pos.move_to_san(make_move(MOVE_QUIET, E4, E5)), testing::ExitedWithCode(1),
                 "Something really wrong \\(move to san\\)!");
+}
+
+// Address space a capped process may still map: a third of one search
+// thread's three tables at their largest size.
+constexpr int32_t LARGEST_TABLE_MEGABYTES = 4;
+constexpr rlim_t HEADROOM_BYTES = rlim_t(LARGEST_TABLE_MEGABYTES) << 20;
+
+// Caps the address space at what the process maps now plus the headroom.
+void cap_address_space() {
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;) {
+        if (word != "VmSize:") continue;
+        rlim_t kilobytes = 0;
+        status >> kilobytes;
+        rlimit limit;
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = kilobytes * 1024 + HEADROOM_BYTES;
+        if (setrlimit(RLIMIT_AS, &limit) == 0) return;
+    }
+    std::exit(2);
+}
+
+// Reading and writing moves needs nothing beyond the position: with the
+// search threads' tables at their largest and the address space capped
+// below the size of those tables, forty rounds of knight moves are read
+// and every legal move on the way is written in SAN.
+TEST(MoveText, NeedsNoMemoryBeyondThePosition) {
+    const char* const round[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    EXPECT_EXIT(
+        {
+            option_pawn_hash = option_material_hash = option_quiescence_hash = LARGEST_TABLE_MEGABYTES;
+            Position pos;
+            pos.set_start();
+            const uint64_t start_key = pos.state->key;
+            cap_address_space();
+            for (int ply = 0; ply < 160; ply++) {
+                MoveList list;
+                legal_moves(pos, list);
+                for (int i = 0; i < list.count; i++) pos.move_to_san(list.moves[i]);
+                pos.move_do_uci(round[ply % 4]);
+            }
+            std::exit(pos.state->key == start_key ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(MoveListSortByText, OrdersMovesAndLeavesScores) {
