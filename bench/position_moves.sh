@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Time of a "position startpos moves ..." command of 300 plies followed by
-# "isready": every move read builds a scratch search thread and walks the
-# legal moves through the move selector. The command is sent many times in one
-# session; the session's start-up, measured alone, is subtracted. Prints
-# figures only; it passes or fails nothing.
+# "isready": every move read enumerates the legal moves of the position from
+# the generators and makes the one it names. The command is sent many times
+# in one session; the session's start-up, measured alone, is subtracted.
+# Prints figures only; it passes or fails nothing.
 #   bench/position_moves.sh [build directory, default build]
 set -euo pipefail
 source "$(dirname "$0")/build.sh"
@@ -11,7 +11,7 @@ bench_build "${1:-}" torvane
 engine="$build/torvane"
 
 plies=300
-repeats=50
+repeats=1000
 moves=""
 for _ in $(seq $((plies / 4))); do moves+=" g1f3 g8f6 f3g1 f6g8"; done
 
