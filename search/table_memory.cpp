@@ -40,6 +40,19 @@ void* map_aligned(size_t bytes) {
     return aligned;
 }
 
+// Asks the kernel to back the block with transparent large pages. A kernel
+// without them refuses the advice, and a system without the advice has no
+// such pages to ask for; the block then simply stays on normal pages.
+bool advise_large_pages(void* base, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    return madvise(base, bytes, MADV_HUGEPAGE) == 0;
+#else
+    (void)base;
+    (void)bytes;
+    return false;
+#endif
+}
+
 // Bytes between two writes that fault a fresh block in: the smallest page.
 constexpr size_t SMALL_PAGE_BYTES = 4096;
 
@@ -102,9 +115,7 @@ TableMemory table_memory_map(size_t bytes, PageSize wanted, const char* name) {
         memory.mapped = round_up(bytes, LARGE_PAGE_BYTES);
         memory.base = map_aligned(memory.mapped);
         if (memory.base == nullptr) out_of_memory(name);
-        // A kernel without large pages refuses the advice; the block then
-        // simply stays on normal pages.
-        if (madvise(memory.base, memory.mapped, MADV_HUGEPAGE) == 0) memory.pages = PAGES_LARGE;
+        if (advise_large_pages(memory.base, memory.mapped)) memory.pages = PAGES_LARGE;
         return memory;
     }
     memory.mapped = bytes;
