@@ -25,8 +25,9 @@ struct PositionState {
 // The last board whose men the consistency check found in their sets, as
 // one byte a square, with the XOR of its men's zobrist_psq entries (of all
 // men, and of the pawns). Always a board and its own sums, whatever the
-// position around it holds, so the check can recompute a board's keys from
-// the squares where it differs (board/position_check.cpp).
+// position around it holds, so the check's vector form can recompute a
+// board's keys from the squares where it differs
+// (board/position_check_vectors.h); the portable form leaves it alone.
 struct CheckedBoard {
     uint8_t codes[64];
     uint64_t key;
