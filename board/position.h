@@ -25,8 +25,9 @@ struct PositionState {
 // The last board whose men the consistency check found in their sets, as
 // one byte a square, with the XOR of its men's zobrist_psq entries (of all
 // men, and of the pawns). Always a board and its own sums, whatever the
-// position around it holds, so the check can recompute a board's keys from
-// the squares where it differs (board/position_check.cpp).
+// position around it holds, so the check's vector form can recompute a
+// board's keys from the squares where it differs
+// (board/position_check_vectors.h); the portable form leaves it alone.
 struct CheckedBoard {
     uint8_t codes[64];
     uint64_t key;
@@ -86,9 +87,9 @@ public:
     void gen_evasions(MoveList& list) const;
     bool square_is_attacked(Square s, Color c) const;
 
-    // Making and unmaking moves. A make is move_make and then check_made,
-    // the consistency check; the second form of move_do runs `on_key` with
-    // the new position key in between, for work the check need not delay.
+    // Making and unmaking moves. Every make ends with the consistency check;
+    // the second form of move_do runs `on_key` with the new position key
+    // just before it, for work the check need not delay.
     void move_do(Move m);
     template <class OnKey>
     void move_do(Move m, OnKey on_key) {
@@ -96,8 +97,6 @@ public:
         on_key(state->key);
         check_made();
     }
-    void move_make(Move m);
-    void check_made() const;
     void move_undo();
     void move_do_en_passant(Move m);
     void move_do_null();
@@ -137,4 +136,10 @@ public:
     std::string move_to_san(Move m);
     void move_do_uci(const std::string& text);
     uint64_t book_key() const;
+
+private:
+    // The two halves of a make, kept together by move_do: the move itself,
+    // then the consistency check, which ends the program when it fails.
+    void move_make(Move m);
+    void check_made() const;
 };

@@ -26,8 +26,9 @@ struct TableMemory {
 TableMemory table_memory_map(size_t bytes, PageSize wanted, const char* name);
 void table_memory_unmap(TableMemory& memory);
 
-// Both run in 2 MB pieces, split among up to `workers` threads. Zeroing
-// writes zero to every byte; touching writes one zero into every page, which
-// faults in a fresh block (all zeros already) at half the memory traffic.
+// Both run over ranges of whole 2 MB pages, split among up to `workers`
+// threads. Zeroing writes zero to every byte; touching writes one zero into
+// every page, which faults in a fresh block (all zeros already) at half the
+// memory traffic.
 void table_memory_zero(const TableMemory& memory, int workers);
 void table_memory_touch(const TableMemory& memory, int workers);

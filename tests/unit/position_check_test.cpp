@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
+#include "board/position_check.h"
+#include "board/position_check_vectors.h"
+#include "tests/perft/perft_count.h"
 
 namespace {
 
@@ -26,10 +31,9 @@ struct Corruption {
     const char* message;  // the single line written, "" when the check passes
 };
 
-// Each case breaks one thing by hand; the check must name exactly the first
-// failing test, and write nothing at all when it passes.
-TEST(ConsistencyCheck, ReportsTheFirstFailure) {
-    const Corruption cases[] = {
+// Each case breaks one thing by hand, on the position of its FEN.
+std::vector<Corruption> corruptions() {
+    return {
         {"intact", KIWIPETE, [](Position&) {}, ""},
         {"side to move in check", "4k3/8/8/8/8/8/8/r3K3 w - - 0 1", [](Position&) {}, ""},
         {"rook missing from its bitboard", KIWIPETE,
@@ -56,7 +60,19 @@ TEST(ConsistencyCheck, ReportsTheFirstFailure) {
          "Wrong bitboard(1)[W]sq=e5"},
         {"board changed a man", KIWIPETE, [](Position& p) { p.board[E5] = WHITE_BISHOP; },
          "Wrong bitboard[B]sq=e5"},
+        // Codes that differ from the right one in a single bit, one case for
+        // each of the four bits.
+        {"board man of the other colour", KIWIPETE, [](Position& p) { p.board[E5] = BLACK_KNIGHT; },
+         "Wrong bitboard[b]sq=e5"},
+        {"board pawn turned bishop", KIWIPETE, [](Position& p) { p.board[A2] = WHITE_BISHOP; },
+         "Wrong bitboard[B]sq=a2"},
+        {"board king turned rook", KIWIPETE, [](Position& p) { p.board[E1] = WHITE_ROOK; },
+         "Wrong bitboard[R]sq=e1"},
+        {"board lost a bishop", KIWIPETE, [](Position& p) { p.board[D2] = PIECE_NONE; },
+         "Wrong bitboard(1)[W]sq=d2"},
         {"board code with a stray high bit", KIWIPETE, [](Position& p) { p.board[E5] = WHITE_KNIGHT + 16; },
+         "Wrong board sq=e5"},
+        {"board code with the top bit of a byte", KIWIPETE, [](Position& p) { p.board[E5] = WHITE_KNIGHT + 128; },
          "Wrong board sq=e5"},
         {"board code beyond a byte", KIWIPETE, [](Position& p) { p.board[E5] = WHITE_KNIGHT + 256; },
          "Wrong board sq=e5"},
@@ -141,7 +157,12 @@ TEST(ConsistencyCheck, ReportsTheFirstFailure) {
          },
          "Wrong bitboard[Q]"},
     };
-    for (const Corruption& c : cases) {
+}
+
+// The check must name exactly the first failing test, and write nothing at
+// all when it passes.
+TEST(ConsistencyCheck, ReportsTheFirstFailure) {
+    for (const Corruption& c : corruptions()) {
         SCOPED_TRACE(c.name);
         Position pos;
         pos.set_fen(c.fen);
@@ -153,5 +174,76 @@ TEST(ConsistencyCheck, ReportsTheFirstFailure) {
         EXPECT_EQ(err, *c.message ? std::string(c.message) + "\n" : "");
     }
 }
+
+#ifdef TORVANE_CHECK_VECTORS
+// The vector board test against the portable reference, wherever the check
+// runs it (the sets fit the counts): the same result, and when it passes
+// the same men's sums. The last board the vector test checked is an
+// earlier one, so its sums come from the squares that differ.
+void expect_forms_agree(const Position& pos) {
+    if (!sets_fit_counts(pos)) return;
+    MenKeys portable, vectors;
+    const bool fits = board_fits_sets_portable(pos, portable);
+    ASSERT_EQ(board_fits_sets_vectors(pos, vectors), fits);
+    if (fits) {
+        EXPECT_EQ(vectors.key, portable.key);
+        EXPECT_EQ(vectors.pawn_key, portable.pawn_key);
+    }
+}
+
+const char* const PERFT_FENS[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    KIWIPETE,
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+};
+
+#ifdef TORVANE_SANITIZED
+constexpr int AGREEMENT_DEPTH = 2;
+#else
+constexpr int AGREEMENT_DEPTH = 3;
+#endif
+
+// Each node of the tree is copied onto `probe`, which the make and unmake
+// never check: its last board checked is the node visited before, one move
+// away or, after a subtree, several.
+void walk_comparing(Position& pos, Position& probe, int depth) {
+    probe.copy_from(pos, pos.ply);
+    expect_forms_agree(probe);
+    if (depth == 0 || testing::Test::HasFailure()) return;
+    MoveList list;
+    perft_legal_moves(pos, list);
+    for (int i = 0; i < list.count; ++i) {
+        pos.move_do(list.moves[i]);
+        walk_comparing(pos, probe, depth - 1);
+        pos.move_undo();
+    }
+}
+
+TEST(ConsistencyCheckForms, AgreeOverMoveTrees) {
+    auto pos = std::make_unique<Position>(), probe = std::make_unique<Position>();
+    for (const char* fen : PERFT_FENS) {
+        SCOPED_TRACE(fen);
+        pos->set_fen(fen);
+        walk_comparing(*pos, *probe, AGREEMENT_DEPTH);
+    }
+}
+
+// Each corruption twice: right after its intact position was checked, and
+// on a fresh copy whose last board checked is the empty one.
+TEST(ConsistencyCheckForms, AgreeOnCorruptedPositions) {
+    for (const Corruption& c : corruptions()) {
+        SCOPED_TRACE(c.name);
+        Position pos, fresh;
+        pos.set_fen(c.fen);
+        c.corrupt(pos);
+        fresh.copy_from(pos);
+        expect_forms_agree(pos);
+        expect_forms_agree(fresh);
+    }
+}
+#endif
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-// A block of 9 MB and a few bytes: several 2 MB pieces and a short last one.
+// A block of 9 MB and a few bytes: several ranges of 2 MB pages and a short last one.
 constexpr size_t ODD_BYTES = (size_t(9) << 20) + 24;
 
 TEST(TableMemory, MapsLazilyTouchingFaultsEveryPageInAndZeroingClears) {
@@ -34,7 +34,7 @@ TEST(TableMemory, MapsLazilyTouchingFaultsEveryPageInAndZeroingClears) {
 
         std::memset(memory.base, 0xa5, ODD_BYTES);
         table_memory_zero(memory, c.workers);
-        EXPECT_TRUE(all_zero(memory.base, ODD_BYTES)) << "every piece, the short last one included";
+        EXPECT_TRUE(all_zero(memory.base, ODD_BYTES)) << "every range, the short last one included";
 
         table_memory_unmap(memory);
         EXPECT_EQ(memory.base, nullptr);
