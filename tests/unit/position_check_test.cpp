@@ -8,7 +8,7 @@
 #include "board/position.h"
 #include "board/position_check.h"
 #include "board/position_check_vectors.h"
-#include "tests/perft/perft_count.h"
+#include "board/movegen.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ void walk_comparing(Position& pos, Position& probe, int depth) {
     expect_forms_agree(probe);
     if (depth == 0 || testing::Test::HasFailure()) return;
     MoveList list;
-    perft_legal_moves(pos, list);
+    legal_moves(pos, list);
     for (int i = 0; i < list.count; ++i) {
         pos.move_do(list.moves[i]);
         walk_comparing(pos, probe, depth - 1);
