@@ -7,8 +7,8 @@
 
 #include "eval/evaluate.h"
 #include "search/history.h"
-#include "search/make_move.h"
 #include "search/move_selector.h"
+#include "search/prefetching_make.h"
 #include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
@@ -105,7 +105,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
             if (s < tt.value - SINGULAR_MARGIN) child_depth = depth;
         }
 
-        move_do_for_search(move);
+        move_do_for_search(*this, move);
         int v;
         if (move_count == 1) {
             v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);

@@ -7,7 +7,7 @@
 
 #include "search/book.h"
 #include "search/history.h"
-#include "search/make_move.h"
+#include "search/prefetching_make.h"
 #include "search/pruning.h"
 #include "search/root_moves.h"
 #include "search/search_control.h"
@@ -91,7 +91,7 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
         const Move move = entry->move;
         uint8_t child_reply;
         const int child_depth = move_depth(move, move_is_check(move), false, 0, child_reply, depth);
-        move_do_for_search(move);
+        move_do_for_search(*this, move);
 
         // A new line replaces the move's line only when its search ran to the
         // end and found one, so an interrupted or failed-low re-search never

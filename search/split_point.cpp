@@ -1,9 +1,9 @@
-#include "search/make_move.h"
 #include "search/split_point.h"
 
 #include <algorithm>
 
 #include "search/move_selector.h"
+#include "search/prefetching_make.h"
 #include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/threads.h"
@@ -146,7 +146,7 @@ void SearchThread::search_split(SplitPoint& sp) {
                 r = reduction_table[1][dcap][std::min(n + 1, 63)];
         }
 
-        move_do_for_search(m);
+        move_do_for_search(*this, m);
         const int v = search_reduced(a, node_ply + 1, e, r);
         move_undo();
 
@@ -190,7 +190,7 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
             !is_killer(p, m) && move_type(m) != MOVE_CASTLE)
             r = reduction_table[0][dcap][std::min(n, 63)];
 
-        move_do_for_search(m);
+        move_do_for_search(*this, m);
         line[0] = 0;
         int v = search_reduced(a, p + 1, e, r);
         if (v > a) v = -search_pv(child_reply, line, -sp.beta, -a, p + 1, e);

@@ -8,8 +8,8 @@
 #include "eval/evaluate.h"
 #include "board/tables.h"
 #include "search/history.h"
-#include "search/make_move.h"
 #include "search/move_selector.h"
+#include "search/prefetching_make.h"
 #include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
@@ -146,7 +146,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         } else {
             int null_depth = depth - NULL_MOVE_REDUCTION + depth / 16;
             if (depth > 6 && eval - beta > NULL_MOVE_EXTRA_MARGIN) null_depth -= 1;
-            move_do_for_search(0);
+            move_do_for_search(*this, 0);
             int v = -search(1 - beta, false, ply + 1, null_depth, 0);
             move_undo();
             if (v >= beta && depth > NULL_VERIFY_REDUCTION) v = search(beta, true, ply, depth - NULL_VERIFY_REDUCTION, 0);
@@ -210,7 +210,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
                 reduction = reduction_table[1][std::min(depth, 63)][std::min(failed_count + 1, 63)];
         }
 
-        move_do_for_search(move);
+        move_do_for_search(*this, move);
         const int v = search_reduced(alpha, ply + 1, child_depth, reduction);
         move_undo();
 

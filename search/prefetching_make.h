@@ -1,8 +1,11 @@
-// Making a move in the search. The lines of the table that the child probes
-// first start loading as soon as the child's key is known, so the memory
-// latency overlaps the move's consistency check.
+// Making a move in the search. The table line that the child probes first
+// starts loading as soon as the child's key is known, so the memory latency
+// overlaps the make's consistency check.
 #pragma once
 
+#include <cstdint>
+
+#include "board/position.h"
 #include "search/quiescence_table.h"
 #include "search/search_thread.h"
 #include "search/tt.h"
@@ -27,10 +30,14 @@ inline void prefetch_bucket(uint64_t key) {
     __builtin_prefetch(bucket + TT_BUCKET_SIZE - 1);
 }
 
-inline void SearchThread::move_do_for_search(Move m) {
-    move_do(m, [](uint64_t key) { prefetch_bucket(key); });
+// Makes a move (or the null move, 0) for a child that first probes the
+// transposition table.
+inline void move_do_for_search(SearchThread& thread, Move m) {
+    thread.move_do(m, [](uint64_t key) { prefetch_bucket(key); });
 }
 
-inline void SearchThread::move_do_for_qsearch(Move m) {
-    move_do(m, [this](uint64_t key) { __builtin_prefetch(QuiescenceTable::entry(*this, key)); });
+// Makes a move for a quiescence child, which first probes the thread's own
+// quiescence table.
+inline void move_do_for_qsearch(SearchThread& thread, Move m) {
+    thread.move_do(m, [&thread](uint64_t key) { __builtin_prefetch(QuiescenceTable::entry(thread, key)); });
 }
