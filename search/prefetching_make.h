@@ -1,6 +1,8 @@
 // Making a move in the search. The table line that the child probes first
 // starts loading as soon as the child's key is known, so the memory latency
-// overlaps the make's consistency check.
+// overlaps the make's consistency check; the move loops whose children probe
+// the transposition table start it even earlier, when they pick the move,
+// from an estimate of the child's key.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,8 @@
 #include "search/tt.h"
 
 // The key a move leads to, for loading the child's lines early: exact for
-// moves that change no castling right and leave no en-passant square (a
-// wrong estimate only loads a line for nothing).
+// moves other than en passant that change no castling right and leave no
+// en-passant square (a wrong estimate only loads a line for nothing).
 inline uint64_t child_key_estimate(const Position& pos, Move m) {
     const Square from = move_from(m), to = move_to(m);
     const Piece p = pos.board[from];
@@ -29,6 +31,12 @@ inline void prefetch_bucket(uint64_t key) {
     __builtin_prefetch(bucket);
     __builtin_prefetch(bucket + TT_BUCKET_SIZE - 1);
 }
+
+// Run by a move loop when it picks a move, before its pruning tests. The make
+// loads the bucket again from the made key: that covers the moves the estimate
+// misses, and costs next to nothing for the others, whose lines are already on
+// their way.
+inline void prefetch_child_bucket(const Position& pos, Move m) { prefetch_bucket(child_key_estimate(pos, m)); }
 
 // Makes a move (or the null move, 0) for a child that first probes the
 // transposition table.

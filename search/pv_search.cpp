@@ -92,6 +92,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     while (alpha < beta) {
         Move move = selector.next_move(*this, ratio);
         if (move == 0) break;
+        prefetch_child_bucket(*this, move);
 
         uint8_t child_reply;
         const bool gives_check = move_is_check(move, check_candidates);

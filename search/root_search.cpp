@@ -89,6 +89,7 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
         print_currmove();
         const int number = root_moves.current_number();
         const Move move = entry->move;
+        prefetch_child_bucket(*this, move);
         uint8_t child_reply;
         const int child_depth = move_depth(move, move_is_check(move), false, 0, child_reply, depth);
         move_do_for_search(*this, move);

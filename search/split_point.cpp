@@ -128,6 +128,7 @@ void SearchThread::search_split(SplitPoint& sp) {
         ++sp.move_count;
         const int a = sp.alpha;
         pthread_mutex_unlock(&sp.lock);
+        prefetch_child_bucket(*this, m);
 
         const bool gives_check = move_is_check(m, check_candidates);
         const int e = move_depth_by_check(m, gives_check, false, d);
@@ -180,6 +181,7 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
         const int n = sp.move_count;
         const int a = sp.alpha;
         pthread_mutex_unlock(&sp.lock);
+        prefetch_child_bucket(*this, m);
 
         uint8_t child_reply;
         const bool gives_check = move_is_check(m, check_candidates);

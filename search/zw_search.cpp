@@ -187,7 +187,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     const Bitboard check_candidates = discovered_check_candidates();
     while (Move move = selector.next_move(*this, ratio)) {
         if (move == excluded) continue;
-        prefetch_bucket(child_key_estimate(*this, move));
+        prefetch_child_bucket(*this, move);
 
         const bool gives_check = move_is_check(move, check_candidates);
         int child_depth = move_depth_by_check(move, gives_check, single_reply, depth);
