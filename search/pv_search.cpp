@@ -84,6 +84,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     MoveSelector selector(*this, tt_move, ply);
     if (in_check && selector.list.count == 0) return ply - MATE_SCORE;
     const bool single_reply = in_check && selector.list.count == 1;
+    const NodeRules rules = pv_rules(depth, ply, in_check);
 
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
@@ -111,11 +112,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
         if (move_count == 1) {
             v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);
         } else {
-            int reduction = 0;
-            if (!in_check && child_depth < depth && depth > PLAIN_MAX_DEPTH && !move_is_tactical(move) &&
-                !gives_check && !move_pushes_passer(move) && !is_killer(ply, move) &&
-                move_type(move) != MOVE_CASTLE)
-                reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];
+            const int reduction = pv_move_reduction(*this, rules, move, child_depth, gives_check, move_count);
             v = search_reduced(alpha, ply + 1, child_depth, reduction);
             if (v > alpha) v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);
         }

@@ -1,7 +1,5 @@
 #include "search/split_point.h"
 
-#include <algorithm>
-
 #include "search/move_selector.h"
 #include "search/prefetching_make.h"
 #include "search/pruning.h"
@@ -115,8 +113,7 @@ void split_point_help(SearchThread& thread) {
 void SearchThread::search_split(SplitPoint& sp) {
     const int d = sp.depth;
     const int node_ply = sp.ply;
-    const double limit = MOVE_COUNT_RATIO / (d + d % 2);
-    const int dcap = std::min(d, 63);
+    const ZeroWindowRules rules = zero_window_rules(d, node_ply, sp.in_check != 0, sp.futility_value);
     const Bitboard check_candidates = discovered_check_candidates();
 
     pthread_mutex_lock(&sp.lock);
@@ -132,19 +129,10 @@ void SearchThread::search_split(SplitPoint& sp) {
 
         const bool gives_check = move_is_check(m, check_candidates);
         const int e = move_depth_by_check(m, gives_check, false, d);
-        int r = 0;
-        if (!sp.in_check && e < d && !gives_check && !move_pushes_passer(m)) {
-            const bool tactical = move_is_tactical(m);
-            if (d <= MOVE_COUNT_MAX_DEPTH && n >= d && ratio < limit) {
-                pthread_mutex_lock(&sp.lock);
-                continue;
-            }
-            if (d <= FUTILITY_MAX_DEPTH && !tactical && sp.futility_value < a) {
-                pthread_mutex_lock(&sp.lock);
-                continue;
-            }
-            if (d > PLAIN_MAX_DEPTH && !tactical && !is_killer(node_ply, m) && move_type(m) != MOVE_CASTLE)
-                r = reduction_table[1][dcap][std::min(n + 1, 63)];
+        const int r = zero_window_move_reduction(*this, rules, m, e, gives_check, n, ratio, a);
+        if (r == MOVE_SKIPPED) {
+            pthread_mutex_lock(&sp.lock);
+            continue;
         }
 
         move_do_for_search(*this, m);
@@ -167,7 +155,7 @@ void SearchThread::search_split(SplitPoint& sp) {
 void SearchThread::search_split_pv(SplitPoint& sp) {
     const int d = sp.depth;
     const int p = sp.ply;
-    const int dcap = std::min(d, 63);
+    const NodeRules rules = pv_rules(d, p, sp.in_check != 0);
     const Bitboard check_candidates = discovered_check_candidates();
     Move line[MAX_PLY + 1];
 
@@ -186,11 +174,7 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
         uint8_t child_reply;
         const bool gives_check = move_is_check(m, check_candidates);
         const int e = move_depth(m, gives_check, false, sp.recapture, child_reply, d);
-        int r = 0;
-        if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !move_is_tactical(m) && !gives_check &&
-            !move_pushes_passer(m) &&
-            !is_killer(p, m) && move_type(m) != MOVE_CASTLE)
-            r = reduction_table[0][dcap][std::min(n, 63)];
+        const int r = pv_move_reduction(*this, rules, m, e, gives_check, n);
 
         move_do_for_search(*this, m);
         line[0] = 0;

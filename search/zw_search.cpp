@@ -33,11 +33,6 @@ constexpr int SINGULAR_MARGIN = 64;
 constexpr int TABLE_MATE_SCORE = 29850;
 constexpr int SEE_CHECK_LIMIT = -100;
 
-int futility_margin(int depth) {
-    if (depth == 1) return 100;
-    return depth % 2 == 0 ? 200 : 300;
-}
-
 }  // namespace
 
 int SearchThread::move_depth_by_check(Move move, bool gives_check, bool keep_depth, int depth) {
@@ -177,8 +172,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     if (in_check && selector.list.count == 0) return ply - MATE_SCORE;
     const bool single_reply = in_check && selector.list.count == 1;
 
-    const int futility_value = depth <= FUTILITY_MAX_DEPTH ? eval + futility_margin(depth) : MATE_SCORE;
-    const double ratio_threshold = MOVE_COUNT_RATIO / (depth + (depth % 2));
+    const ZeroWindowRules rules = zero_window_rules(depth, ply, in_check, futility_value(eval, depth));
 
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
@@ -200,15 +194,10 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
             if (s < tt_value - SINGULAR_MARGIN) child_depth = depth;
         }
 
-        int reduction = 0;
-        if (!in_check && child_depth == depth - 1 && !gives_check && !move_pushes_passer(move)) {
-            if (depth <= MOVE_COUNT_MAX_DEPTH && failed_count >= depth && ratio < ratio_threshold) continue;
-            const bool tactical = move_is_tactical(move);
-            if (depth <= FUTILITY_MAX_DEPTH && !tactical && futility_value < alpha) continue;
-            // The killers are read now: a singular search at this ply may just have changed them.
-            if (!(depth <= PLAIN_MAX_DEPTH || tactical || is_killer(ply, move) || move_type(move) == MOVE_CASTLE))
-                reduction = reduction_table[1][std::min(depth, 63)][std::min(failed_count + 1, 63)];
-        }
+        // The killers are read after the singular search, which may have changed them.
+        const int reduction = zero_window_move_reduction(*this, rules, move, child_depth, gives_check,
+                                                         failed_count, ratio, alpha);
+        if (reduction == MOVE_SKIPPED) continue;
 
         move_do_for_search(*this, move);
         const int v = search_reduced(alpha, ply + 1, child_depth, reduction);
@@ -228,7 +217,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         if (split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && index == 0 &&
             !single_reply && excluded == 0 && window_holds_no_mate &&
             threads_split(true, best_score, beta, ply, depth, in_check, 0, best_move, move_count, failed_count,
-                          futility_value, nullptr, searched, selector, *this))
+                          rules.futility_value, nullptr, searched, selector, *this))
             break;
     }
 
