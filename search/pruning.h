@@ -1,7 +1,7 @@
-// The rules by which a move loop prunes a move or reduces its depth. The node
-// searches, the root and the split loops all decide through the functions
-// here, so a shared node treats its moves exactly as the same node unshared,
-// and a rule changes in one place.
+// The rules by which a move loop prunes a move, reduces its depth or extends
+// it. The node searches, the root and the split loops all decide through the
+// functions here, so a shared node treats its moves exactly as the same node
+// unshared, and a rule changes in one place.
 #pragma once
 
 #include <algorithm>
@@ -113,3 +113,19 @@ inline int zero_window_move_reduction(const SearchThread& thread, const ZeroWind
     return late_move_reduction(REDUCTION_ZERO_WINDOW, node.depth, failed_count + 1);
 }
 
+// Singular extension of the table move, at the zero-window and PV nodes that
+// try it: the entry bounds the move's score from below, is at most
+// SINGULAR_ENTRY_DEPTH_SLACK plies shallower than the node and holds no mate
+// score, and a search of the node without the move, at half depth, stays below
+// the entry's value by the margin.
+constexpr int SINGULAR_MARGIN = 64;
+constexpr int SINGULAR_ENTRY_DEPTH_SLACK = 3;
+
+inline bool move_is_singular(SearchThread& thread, Move move, int entry_bound, int entry_depth, int entry_value,
+                             int ply, int depth) {
+    if (!(entry_bound == BOUND_EXACT || entry_bound == BOUND_LOWER) ||
+        entry_depth < depth - SINGULAR_ENTRY_DEPTH_SLACK || entry_value < -MATE_BOUND || entry_value > MATE_BOUND)
+        return false;
+    const int bound = entry_value - SINGULAR_MARGIN;
+    return thread.search(bound, false, ply, depth / 2, move) < bound;
+}

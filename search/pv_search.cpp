@@ -20,7 +20,6 @@ namespace {
 
 constexpr int INTERNAL_DEEPENING_DEPTH = 3;
 constexpr int SINGULAR_DEPTH = 5;
-constexpr int SINGULAR_MARGIN = 64;
 constexpr int SEE_REPLY_LIMIT = -100;
 
 }  // namespace
@@ -101,11 +100,8 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
         searched[move_count++] = move;
 
         if (depth > SINGULAR_DEPTH && hit && move == tt_move && child_depth < depth &&
-            (tt.bound == BOUND_EXACT || tt.bound == BOUND_LOWER) && tt.depth >= depth - 3 &&
-            -MATE_BOUND <= tt.value && tt.value <= MATE_BOUND) {
-            int s = search(tt.value - SINGULAR_MARGIN, false, ply, depth / 2, move);
-            if (s < tt.value - SINGULAR_MARGIN) child_depth = depth;
-        }
+            move_is_singular(*this, move, tt.bound, tt.depth, tt.value, ply, depth))
+            child_depth = depth;
 
         move_do_for_search(*this, move);
         int v;

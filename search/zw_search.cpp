@@ -29,7 +29,6 @@ constexpr int NULL_VERIFY_REDUCTION = 5;
 constexpr int SMALL_DEPTH_MARGIN = 300;
 constexpr int INTERNAL_DEEPENING_DEPTH = 7;
 constexpr int SINGULAR_DEPTH = 7;
-constexpr int SINGULAR_MARGIN = 64;
 constexpr int TABLE_MATE_SCORE = 29850;
 constexpr int SEE_CHECK_LIMIT = -100;
 
@@ -188,11 +187,8 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         ++move_count;
 
         if (depth > SINGULAR_DEPTH && move == tt_move && excluded == 0 && child_depth == depth - 1 && hit &&
-            (tt_bound == BOUND_EXACT || tt_bound == BOUND_LOWER) && tt_depth >= depth - 3 &&
-            -MATE_BOUND <= tt_value && tt_value <= MATE_BOUND) {
-            int s = search(tt_value - SINGULAR_MARGIN, false, ply, depth / 2, move);
-            if (s < tt_value - SINGULAR_MARGIN) child_depth = depth;
-        }
+            move_is_singular(*this, move, tt_bound, tt_depth, tt_value, ply, depth))
+            child_depth = depth;
 
         // The killers are read after the singular search, which may have changed them.
         const int reduction = zero_window_move_reduction(*this, rules, move, child_depth, gives_check,
