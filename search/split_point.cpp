@@ -8,9 +8,6 @@
 
 namespace {
 
-// How long the master watches a helper's done signal before it sleeps.
-constexpr int64_t COLLECT_SPIN_NS = 500 * 1000;
-
 class SplitLock {
 public:
     explicit SplitLock(SplitPoint& sp) : lock_(sp.lock) { pthread_mutex_lock(&lock_); }
@@ -79,7 +76,7 @@ bool threads_split(bool zero_window, int& alpha, int beta, int ply, int depth, b
         // Helpers may still be recording results while the master collects.
         if (split_failed_high(sp)) helper->abort.store(1, std::memory_order_relaxed);
         helper->thread_state.store(THREAD_IDLE, std::memory_order_relaxed);
-        helper->done.wait_spinning(COLLECT_SPIN_NS);
+        helper->done.wait_spinning(SIGNAL_SPIN_NS);
     }
 
     {
