@@ -23,10 +23,22 @@ constexpr int RAZOR_MARGIN_PER_PLY = 8;
 constexpr int RAZOR_MARGIN = 512;
 constexpr int RAZOR_MAX_DEPTH = 3;
 constexpr int STATIC_NULL_MARGIN_PER_PLY = 126;
+// The null move's child is searched NULL_MOVE_REDUCTION plies shallower than
+// the node, a ply less for every NULL_MOVE_DEPTH_STEP plies of depth, and a ply
+// more above NULL_MOVE_EXTRA_MIN_DEPTH when the evaluation beats beta by the
+// extra margin.
 constexpr int NULL_MOVE_REDUCTION = 4;
+constexpr int NULL_MOVE_DEPTH_STEP = 16;
+constexpr int NULL_MOVE_EXTRA_MIN_DEPTH = 6;
 constexpr int NULL_MOVE_EXTRA_MARGIN = 210;
+// Up to this depth the null move is tried whatever the evaluation; deeper,
+// only when the evaluation reaches beta.
+constexpr int NULL_MOVE_ANY_EVAL_MAX_DEPTH = 4;
 constexpr int NULL_VERIFY_REDUCTION = 5;
 constexpr int SMALL_DEPTH_MARGIN = 300;
+// A node in check is evaluated only up to this depth: deeper, nothing it does
+// reads the evaluation.
+constexpr int IN_CHECK_EVAL_MAX_DEPTH = 3;
 constexpr int INTERNAL_DEEPENING_DEPTH = 7;
 constexpr int SINGULAR_DEPTH = 7;
 constexpr int TABLE_MATE_SCORE = 29850;
@@ -104,7 +116,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     if (ply >= MAX_PLY - 1) return evaluate(*this, *this);
 
     int eval;
-    if (in_check && depth > 3)
+    if (in_check && depth > IN_CHECK_EVAL_MAX_DEPTH)
         eval = -MATE_SCORE;
     else if (!hit)
         eval = evaluate(*this, *this);
@@ -135,11 +147,11 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
         }
         if (depth == 1) {
             small_depth_test = true;
-        } else if (!window_holds_no_mate || !big_enough || (depth > 4 && eval < beta)) {
+        } else if (!window_holds_no_mate || !big_enough || (depth > NULL_MOVE_ANY_EVAL_MAX_DEPTH && eval < beta)) {
             small_depth_test = depth <= RAZOR_MAX_DEPTH;
         } else {
-            int null_depth = depth - NULL_MOVE_REDUCTION + depth / 16;
-            if (depth > 6 && eval - beta > NULL_MOVE_EXTRA_MARGIN) null_depth -= 1;
+            int null_depth = depth - NULL_MOVE_REDUCTION + depth / NULL_MOVE_DEPTH_STEP;
+            if (depth > NULL_MOVE_EXTRA_MIN_DEPTH && eval - beta > NULL_MOVE_EXTRA_MARGIN) null_depth -= 1;
             move_do_for_search(*this, 0);
             int v = -search(1 - beta, false, ply + 1, null_depth, 0);
             move_undo();
