@@ -7,8 +7,8 @@
 
 #include "eval/evaluate.h"
 #include "search/history.h"
-#include "search/make_move.h"
 #include "search/move_selector.h"
+#include "search/prefetching_make.h"
 #include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
@@ -20,7 +20,6 @@ namespace {
 
 constexpr int INTERNAL_DEEPENING_DEPTH = 3;
 constexpr int SINGULAR_DEPTH = 5;
-constexpr int SINGULAR_MARGIN = 64;
 constexpr int SEE_REPLY_LIMIT = -100;
 
 }  // namespace
@@ -84,6 +83,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     MoveSelector selector(*this, tt_move, ply);
     if (in_check && selector.list.count == 0) return ply - MATE_SCORE;
     const bool single_reply = in_check && selector.list.count == 1;
+    const NodeRules rules = pv_rules(depth, ply, in_check);
 
     Move searched[MOVE_LIST_CAPACITY];
     int move_count = 0;
@@ -92,6 +92,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     while (alpha < beta) {
         Move move = selector.next_move(*this, ratio);
         if (move == 0) break;
+        prefetch_child_bucket(*this, move);
 
         uint8_t child_reply;
         const bool gives_check = move_is_check(move, check_candidates);
@@ -99,22 +100,15 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
         searched[move_count++] = move;
 
         if (depth > SINGULAR_DEPTH && hit && move == tt_move && child_depth < depth &&
-            (tt.bound == BOUND_EXACT || tt.bound == BOUND_LOWER) && tt.depth >= depth - 3 &&
-            -MATE_BOUND <= tt.value && tt.value <= MATE_BOUND) {
-            int s = search(tt.value - SINGULAR_MARGIN, false, ply, depth / 2, move);
-            if (s < tt.value - SINGULAR_MARGIN) child_depth = depth;
-        }
+            move_is_singular(*this, move, tt.bound, tt.depth, tt.value, ply, depth))
+            child_depth = depth;
 
-        move_do_for_search(move);
+        move_do_for_search(*this, move);
         int v;
         if (move_count == 1) {
             v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);
         } else {
-            int reduction = 0;
-            if (!in_check && child_depth < depth && depth > PLAIN_MAX_DEPTH && !move_is_tactical(move) &&
-                !gives_check && !move_pushes_passer(move) && !is_killer(ply, move) &&
-                move_type(move) != MOVE_CASTLE)
-                reduction = reduction_table[0][std::min(depth, 63)][std::min(move_count, 63)];
+            const int reduction = pv_move_reduction(*this, rules, move, child_depth, gives_check, move_count);
             v = search_reduced(alpha, ply + 1, child_depth, reduction);
             if (v > alpha) v = -search_pv(child_reply, child_pv, -beta, -alpha, ply + 1, child_depth);
         }

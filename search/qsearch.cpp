@@ -6,8 +6,8 @@
 
 #include "eval/endgames.h"
 #include "eval/evaluate.h"
-#include "search/make_move.h"
 #include "search/move_selector.h"
+#include "search/prefetching_make.h"
 #include "search/search_control.h"
 #include "search/search_thread.h"
 #include "search/quiescence_table.h"
@@ -106,7 +106,7 @@ int SearchThread::qsearch(Move* pv, int alpha, int beta, int ply, int depth) {
             !move_is_check(move))
             continue;
 
-        move_do_for_qsearch(move);
+        move_do_for_qsearch(*this, move);
         int score = -qsearch(pv ? child_pv : nullptr, -beta, -alpha, ply + 1, depth - 1);
         move_undo();
 

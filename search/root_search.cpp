@@ -7,7 +7,7 @@
 
 #include "search/book.h"
 #include "search/history.h"
-#include "search/make_move.h"
+#include "search/prefetching_make.h"
 #include "search/pruning.h"
 #include "search/root_moves.h"
 #include "search/search_control.h"
@@ -81,6 +81,7 @@ void SearchThread::iterative_deepening() {
 
 int SearchThread::search_root(int alpha, int beta, int depth) {
     count_root_node();
+    const NodeRules rules = root_rules(depth);
     while (alpha < beta) {
         RootMove* entry = root_moves.next_to_search(alpha, beta, depth);
         if (entry == nullptr || should_stop()) break;
@@ -89,9 +90,11 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
         print_currmove();
         const int number = root_moves.current_number();
         const Move move = entry->move;
+        prefetch_child_bucket(*this, move);
         uint8_t child_reply;
-        const int child_depth = move_depth(move, move_is_check(move), false, 0, child_reply, depth);
-        move_do_for_search(move);
+        const bool gives_check = move_is_check(move);
+        const int child_depth = move_depth(move, gives_check, false, 0, child_reply, depth);
+        move_do_for_search(*this, move);
 
         // A new line replaces the move's line only when its search ran to the
         // end and found one, so an interrupted or failed-low re-search never
@@ -107,10 +110,7 @@ int SearchThread::search_root(int alpha, int beta, int depth) {
             line_searched = true;
         } else {
             threshold = root_moves.last_pv_score();
-            const MoveType type = move_type(move);
-            int reduction = 0;
-            if (child_depth < depth && depth > PLAIN_MAX_DEPTH && type == MOVE_QUIET)
-                reduction = reduction_table[0][std::min(depth, 63)][std::min(number, 63)];
+            const int reduction = pv_move_reduction(*this, rules, move, child_depth, gives_check, number);
             v = search_reduced(threshold, 1, child_depth, reduction);
             if (v > threshold) {
                 v = -search_pv(child_reply, line, -beta, -threshold, 1, child_depth);

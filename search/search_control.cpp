@@ -7,6 +7,7 @@
 
 #include "board/position.h"
 #include "search/history.h"
+#include "search/pruning.h"
 #include "search/root_moves.h"
 #include "search/search_thread.h"
 #include "search/threads.h"
@@ -55,8 +56,8 @@ void reduction_table_init() {
     for (int depth = 1; depth < 64; ++depth)
         for (int number = 1; number < 64; ++number) {
             double p = std::log(static_cast<double>(depth)) * std::log(static_cast<double>(number));
-            reduction_table[0][depth][number] = static_cast<int32_t>(p * REDUCTION_PV_FACTOR);
-            reduction_table[1][depth][number] = static_cast<int32_t>(p * REDUCTION_ZERO_WINDOW_FACTOR);
+            reduction_table[REDUCTION_PV][depth][number] = static_cast<int32_t>(p * REDUCTION_PV_FACTOR);
+            reduction_table[REDUCTION_ZERO_WINDOW][depth][number] = static_cast<int32_t>(p * REDUCTION_ZERO_WINDOW_FACTOR);
         }
 }
 

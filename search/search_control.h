@@ -39,7 +39,8 @@ extern SearchControl search_control;
 extern std::atomic<int32_t> iteration_depth;
 // Highest ply reached by any node of the current search.
 extern std::atomic<int32_t> seldepth;
-// Late-move reductions [0: PV and root, 1: zero window][depth][move number].
+// Late-move reductions [ReductionKind][depth][move number], read through
+// late_move_reduction (search/pruning.h).
 extern int32_t reduction_table[2][64][64];
 
 void search_init();

@@ -83,10 +83,6 @@ public:
     int move_depth_by_check(Move move, bool gives_check, bool keep_depth, int depth);
     int search_reduced(int alpha, int child_ply, int depth, int reduction);
     bool should_stop();
-    // Makes a move for a child that first probes the transposition table,
-    // or the quiescence table (search/make_move.h).
-    void move_do_for_search(Move m);
-    void move_do_for_qsearch(Move m);
     // Every node counts itself; a call of the root search adds to the nodes only.
     void count_node() {
         nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);

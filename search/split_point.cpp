@@ -1,17 +1,12 @@
-#include "search/make_move.h"
 #include "search/split_point.h"
 
-#include <algorithm>
-
 #include "search/move_selector.h"
+#include "search/prefetching_make.h"
 #include "search/pruning.h"
 #include "search/search_control.h"
 #include "search/threads.h"
 
 namespace {
-
-// How long the master watches a helper's done signal before it sleeps.
-constexpr int64_t COLLECT_SPIN_NS = 500 * 1000;
 
 class SplitLock {
 public:
@@ -81,7 +76,7 @@ bool threads_split(bool zero_window, int& alpha, int beta, int ply, int depth, b
         // Helpers may still be recording results while the master collects.
         if (split_failed_high(sp)) helper->abort.store(1, std::memory_order_relaxed);
         helper->thread_state.store(THREAD_IDLE, std::memory_order_relaxed);
-        helper->done.wait_spinning(COLLECT_SPIN_NS);
+        helper->done.wait_spinning(SIGNAL_SPIN_NS);
     }
 
     {
@@ -115,8 +110,7 @@ void split_point_help(SearchThread& thread) {
 void SearchThread::search_split(SplitPoint& sp) {
     const int d = sp.depth;
     const int node_ply = sp.ply;
-    const double limit = MOVE_COUNT_RATIO / (d + d % 2);
-    const int dcap = std::min(d, 63);
+    const ZeroWindowRules rules = zero_window_rules(d, node_ply, sp.in_check != 0, sp.futility_value);
     const Bitboard check_candidates = discovered_check_candidates();
 
     pthread_mutex_lock(&sp.lock);
@@ -128,25 +122,17 @@ void SearchThread::search_split(SplitPoint& sp) {
         ++sp.move_count;
         const int a = sp.alpha;
         pthread_mutex_unlock(&sp.lock);
+        prefetch_child_bucket(*this, m);
 
         const bool gives_check = move_is_check(m, check_candidates);
         const int e = move_depth_by_check(m, gives_check, false, d);
-        int r = 0;
-        if (!sp.in_check && e < d && !gives_check && !move_pushes_passer(m)) {
-            const bool tactical = move_is_tactical(m);
-            if (d <= MOVE_COUNT_MAX_DEPTH && n >= d && ratio < limit) {
-                pthread_mutex_lock(&sp.lock);
-                continue;
-            }
-            if (d <= FUTILITY_MAX_DEPTH && !tactical && sp.futility_value < a) {
-                pthread_mutex_lock(&sp.lock);
-                continue;
-            }
-            if (d > PLAIN_MAX_DEPTH && !tactical && !is_killer(node_ply, m) && move_type(m) != MOVE_CASTLE)
-                r = reduction_table[1][dcap][std::min(n + 1, 63)];
+        const int r = zero_window_move_reduction(*this, rules, m, e, gives_check, n, ratio, a);
+        if (r == MOVE_SKIPPED) {
+            pthread_mutex_lock(&sp.lock);
+            continue;
         }
 
-        move_do_for_search(m);
+        move_do_for_search(*this, m);
         const int v = search_reduced(a, node_ply + 1, e, r);
         move_undo();
 
@@ -166,7 +152,7 @@ void SearchThread::search_split(SplitPoint& sp) {
 void SearchThread::search_split_pv(SplitPoint& sp) {
     const int d = sp.depth;
     const int p = sp.ply;
-    const int dcap = std::min(d, 63);
+    const NodeRules rules = pv_rules(d, p, sp.in_check != 0);
     const Bitboard check_candidates = discovered_check_candidates();
     Move line[MAX_PLY + 1];
 
@@ -180,17 +166,14 @@ void SearchThread::search_split_pv(SplitPoint& sp) {
         const int n = sp.move_count;
         const int a = sp.alpha;
         pthread_mutex_unlock(&sp.lock);
+        prefetch_child_bucket(*this, m);
 
         uint8_t child_reply;
         const bool gives_check = move_is_check(m, check_candidates);
         const int e = move_depth(m, gives_check, false, sp.recapture, child_reply, d);
-        int r = 0;
-        if (!sp.in_check && e < d && d > PLAIN_MAX_DEPTH && !move_is_tactical(m) && !gives_check &&
-            !move_pushes_passer(m) &&
-            !is_killer(p, m) && move_type(m) != MOVE_CASTLE)
-            r = reduction_table[0][dcap][std::min(n, 63)];
+        const int r = pv_move_reduction(*this, rules, m, e, gives_check, n);
 
-        move_do_for_search(m);
+        move_do_for_search(*this, m);
         line[0] = 0;
         int v = search_reduced(a, p + 1, e, r);
         if (v > a) v = -search_pv(child_reply, line, -sp.beta, -a, p + 1, e);

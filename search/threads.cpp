@@ -20,9 +20,6 @@ constexpr size_t THREAD_STACK_SIZE = 16 * 1024 * 1024;
 constexpr size_t THREAD_STACK_SIZE = 2 * 1024 * 1024;
 #endif
 
-// How long an idle helper watches its start signal before it sleeps.
-constexpr int64_t HELPER_SPIN_NS = 500 * 1000;
-
 SearchThread* threads[MAX_THREADS];
 int32_t thread_count = -1;
 std::atomic<uint8_t> split_allowed{0};
@@ -156,7 +153,7 @@ void* thread_main_loop(void* argument) {
         if (thread->index == 0)
             thread->go.wait();
         else
-            thread->go.wait_spinning(HELPER_SPIN_NS);
+            thread->go.wait_spinning(SIGNAL_SPIN_NS);
         thread->done.lower();
     }
 }

@@ -15,6 +15,10 @@ class Position;
 class SearchThread;
 
 constexpr int MAX_THREADS = 16;
+// How long a thread watches a signal that usually comes within a millisecond
+// before it sleeps on it: an idle helper its next split, the master the end of
+// a helper's share.
+constexpr int64_t SIGNAL_SPIN_NS = 500 * 1000;
 
 extern SearchThread* threads[MAX_THREADS];
 extern int32_t thread_count;
