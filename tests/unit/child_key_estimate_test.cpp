@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "board/movegen.h"
 #include "search/prefetching_make.h"
-#include "tests/perft/perft_count.h"
 #include "tests/unit/move_test_helpers.h"
 #include "tests/unit/tree_positions.h"
 
@@ -24,7 +24,7 @@ struct Claims {
 
 void walk(Position& pos, int depth, const std::string& path, Claims& claims) {
     MoveList legal;
-    perft_legal_moves(pos, legal);
+    legal_moves(pos, legal);
     for (int i = 0; i < legal.count; ++i) {
         const Move m = legal.moves[i];
         const std::string next = path + move_to_uci(m) + " ";

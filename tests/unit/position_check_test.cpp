@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "board/position_check.h"
 #include "board/position_check_vectors.h"
+#include "tests/unit/tree_positions.h"
 #include "board/movegen.h"
 
 namespace {
@@ -191,20 +192,6 @@ void expect_forms_agree(const Position& pos) {
     }
 }
 
-const char* const PERFT_FENS[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-    KIWIPETE,
-    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-};
-
-#ifdef TORVANE_SANITIZED
-constexpr int AGREEMENT_DEPTH = 2;
-#else
-constexpr int AGREEMENT_DEPTH = 3;
-#endif
 
 // Each node of the tree is copied onto `probe`, which the make and unmake
 // never check: its last board checked is the node visited before, one move
@@ -224,10 +211,10 @@ void walk_comparing(Position& pos, Position& probe, int depth) {
 
 TEST(ConsistencyCheckForms, AgreeOverMoveTrees) {
     auto pos = std::make_unique<Position>(), probe = std::make_unique<Position>();
-    for (const char* fen : PERFT_FENS) {
+    for (const char* fen : tree_positions::TREE_FENS) {
         SCOPED_TRACE(fen);
         pos->set_fen(fen);
-        walk_comparing(*pos, *probe, AGREEMENT_DEPTH);
+        walk_comparing(*pos, *probe, tree_positions::TREE_DEPTH);
     }
 }
 
