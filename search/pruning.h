@@ -24,8 +24,6 @@ constexpr int MOVE_COUNT_MAX_DEPTH = 6;
 constexpr double MOVE_COUNT_RATIO = 19660.8;
 // Late moves are searched unreduced up to this depth.
 constexpr int PLAIN_MAX_DEPTH = 2;
-// The master shares only nodes deeper than this with the helpers.
-constexpr int SPLIT_MIN_DEPTH = 4;
 
 // The rows of reduction_table: the root and the PV nodes reduce by the first,
 // the zero-window nodes by the second, which reduces more.
@@ -124,7 +122,7 @@ constexpr int SINGULAR_ENTRY_DEPTH_SLACK = 3;
 inline bool move_is_singular(SearchThread& thread, Move move, int entry_bound, int entry_depth, int entry_value,
                              int ply, int depth) {
     if (!(entry_bound == BOUND_EXACT || entry_bound == BOUND_LOWER) ||
-        entry_depth < depth - SINGULAR_ENTRY_DEPTH_SLACK || entry_value < -MATE_BOUND || entry_value > MATE_BOUND)
+        entry_depth < depth - SINGULAR_ENTRY_DEPTH_SLACK || !is_no_mate_score(entry_value))
         return false;
     const int bound = entry_value - SINGULAR_MARGIN;
     return thread.search(bound, false, ply, depth / 2, move) < bound;

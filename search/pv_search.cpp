@@ -75,7 +75,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
     if (tt_move == 0 && depth > INTERNAL_DEEPENING_DEPTH) {
         const int shallow = std::min(depth / 2, depth - 3);
         int v = search_pv(0, child_pv, alpha, beta, ply, shallow);
-        if (v <= alpha && -MATE_BOUND <= alpha && alpha <= MATE_BOUND)
+        if (v <= alpha && is_no_mate_score(alpha))
             search_pv(0, child_pv, -MATE_SCORE, alpha, ply, shallow);
         tt_move = child_pv[0];
     }
@@ -122,8 +122,7 @@ int SearchThread::search_pv(uint8_t reply, Move* pv, int alpha, int beta, int pl
             alpha = v;
         }
 
-        if (split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && index == 0 &&
-            !single_reply && alpha < beta && -MATE_BOUND <= beta && beta <= MATE_BOUND &&
+        if (alpha < beta && node_may_split(*this, depth, single_reply, beta) &&
             threads_split(false, alpha, beta, ply, depth, in_check, reply, best_move, move_count, v, 0, pv,
                           searched, selector, *this))
             break;

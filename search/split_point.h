@@ -14,8 +14,22 @@
 
 #include "board/types.h"
 #include "search/search_thread.h"
+#include "search/threads.h"
+#include "search/tt.h"
 
 struct MoveSelector;
+
+// The master shares only nodes deeper than this with the helpers.
+constexpr int SPLIT_MIN_DEPTH = 4;
+
+// Whether a node may be shared once it has searched a move: splits are
+// allowed (none runs), the node is the master's and deeper than
+// SPLIT_MIN_DEPTH, it is no check with a single reply, and its beta is no
+// mate score. The zero-window and PV nodes both ask it.
+inline bool node_may_split(const SearchThread& thread, int depth, bool single_reply, int beta) {
+    return split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && thread.index == 0 &&
+           !single_reply && is_no_mate_score(beta);
+}
 
 struct SplitPoint {
     int32_t alpha;  // best score so far; a zero-window node enters with beta - 1

@@ -26,6 +26,10 @@ constexpr int MATE_BOUND = 29000;
 
 enum Bound : uint8_t { BOUND_LOWER = 0, BOUND_UPPER = 1, BOUND_EXACT = 2, BOUND_STAND_PAT = 3 };
 
+// A score within these bounds is no mate score; a window whose beta lies
+// within them holds none, and the search prunes it.
+constexpr bool is_no_mate_score(int value) { return -MATE_BOUND <= value && value <= MATE_BOUND; }
+
 // Mate scores are kept counted from the storing node, not from the root.
 constexpr int value_to_table(int value, int ply) {
     return value >= MATE_BOUND ? value + ply : value <= -MATE_BOUND ? value - ply : value;

@@ -210,7 +210,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
     if (ply >= MAX_PLY - 1) return evaluate(*this, *this);
 
     const int eval = node_evaluation(*this, in_check, depth, hit, entry);
-    const bool window_holds_no_mate = -MATE_BOUND <= beta && beta <= MATE_BOUND;
+    const bool window_holds_no_mate = is_no_mate_score(beta);
     const PruningNode pruning{beta, ply, depth, eval, entry.move, key, bucket, window_holds_no_mate};
     if (std::optional<int> v = forward_pruning(*this, pruning, null_allowed, in_check)) return *v;
 
@@ -268,8 +268,7 @@ int SearchThread::search(int beta, bool null_allowed, int ply, int depth, Move e
 
         // A search that excludes a move never shares its node: the split
         // loops know nothing of the excluded move.
-        if (split_allowed.load(std::memory_order_relaxed) && depth > SPLIT_MIN_DEPTH && index == 0 &&
-            !single_reply && excluded == 0 && window_holds_no_mate &&
+        if (excluded == 0 && node_may_split(*this, depth, single_reply, beta) &&
             threads_split(true, best_score, beta, ply, depth, in_check, 0, best_move, move_count, failed_count,
                           rules.futility_value, nullptr, searched, selector, *this))
             break;
