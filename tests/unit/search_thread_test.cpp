@@ -51,11 +51,12 @@ TEST(SearchThreadTest, TableCountsFollowTheOptionsAndStartZeroed) {
 }
 
 // A pool thread faults its three tables in before it first reports idle, so
-// no search waits on a page fault; a scratch object never touches its tables.
-TEST(SearchThreadTest, PoolTablesAreInMemoryAndScratchTablesStayLazy) {
+// no search waits on a page fault; a thread object outside the pool never
+// touches its tables.
+TEST(SearchThreadTest, PoolTablesAreInMemoryAndOthersStayLazy) {
     const int32_t saved_threads = option_threads;
-    SearchThread scratch;
-    EXPECT_EQ(resident_pages(scratch.tables.base, scratch.tables.bytes), 0u);
+    SearchThread outside;
+    EXPECT_EQ(resident_pages(outside.tables.base, outside.tables.bytes), 0u);
 
     option_threads = 3;
     threads_create();
