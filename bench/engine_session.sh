@@ -6,9 +6,11 @@
 #   send COMMAND               writes one command line
 #   wait_for PREFIX            reads until a line starting with PREFIX; fails at the end of output
 #   session_end                sends "quit" and waits for the engine to end
-#   session_figures LOG        prints "milliseconds nodes peak_kb" of the searches in LOG
-# Each search must be waited for before the next command, since "ucinewgame"
-# and "go" end a running search.
+#   search_each THREADS DEPTH POSITION...
+#                              one search of each position ("startpos ...",
+#                              "fen ...") to DEPTH on THREADS threads, each
+#                              after "ucinewgame"; fails when the engine ends early
+#   session_figures LOG        prints "milliseconds nodes peak_kb searches" of the searches in LOG
 
 session_start() {
   session_log=$2
@@ -35,6 +37,20 @@ session_end() {
   wait_for "maxrss_kb" || true
   wait "$session_pid" 2>/dev/null || true
   exec {session_from}<&- {session_to}>&-
+}
+
+# Each search is waited for before the next command, since "ucinewgame" and
+# "go" end a running search.
+search_each() {
+  local threads=$1 depth=$2 p
+  shift 2
+  send "setoption name Threads value $threads"
+  for p in "$@"; do
+    send "ucinewgame"
+    send "position $p"
+    send "go depth $depth"
+    wait_for "bestmove" || { echo "engine ended early" >&2; cat "$session_log" >&2; return 1; }
+  done
 }
 
 # The status line just before each "bestmove" carries the search's figures.

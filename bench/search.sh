@@ -46,13 +46,7 @@ positions=(
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 session_start "$build/torvane" "$log"
-send "setoption name Threads value 1"
-for p in "${positions[@]}"; do
-  send "ucinewgame"
-  send "position $p"
-  send "go depth $depth"
-  wait_for "bestmove" || { echo "engine ended early" >&2; cat "$log" >&2; exit 1; }
-done
+search_each 1 "$depth" "${positions[@]}"
 session_end
 
 read -r ms total rss count < <(session_figures "$log")

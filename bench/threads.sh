@@ -53,13 +53,7 @@ run() {
   local threads=$1 log
   log=$(mktemp)
   session_start "$build/torvane" "$log"
-  send "setoption name Threads value $threads"
-  for p in "${positions[@]}"; do
-    send "ucinewgame"
-    send "position fen $p"
-    send "go depth $depth"
-    wait_for "bestmove" || { echo "engine ended early" >&2; cat "$log" >&2; exit 1; }
-  done
+  search_each "$threads" "$depth" "${positions[@]/#/fen }" || exit 1
   session_end
   session_figures "$log" | cut -d' ' -f1-3
   rm -f "$log"
